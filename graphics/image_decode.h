@@ -14,6 +14,13 @@ constexpr std::size_t kImageFileMaxBytes = 128u * 1024u * 1024u;
 // declares more bytes than there are, or when the image declares more than
 // the decoder's size cap. width, height and depth are written
 // only on success.
+//
+// Palette indices past the entries a paletted image's PLTE declares decode
+// as opaque black, at every bit depth, plain or interlaced: the palette is
+// widened to 256 entries before decoding. A tRNS chunk with more entries
+// than the PLTE makes the image undecodable (null), as does an empty PLTE.
+// A PLTE in a greyscale or true-colour image is only a suggestion and is
+// ignored.
 unsigned char *graphics_DecodeImage(const unsigned char *bytes, std::size_t size, int *width,
                                     int *height, int *depth);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/graphics/gl_env.h"
+#include "tests/graphics/png_chunks.h"
 
 namespace {
 
@@ -17,29 +18,8 @@ using SurfaceTest = GraphicsTest;
 // PNG surgery for the bad-file cases
 // ---------------------------------------------------------------------------
 
-std::uint32_t Crc32(const unsigned char *p, std::size_t n) {
-    std::uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBigEndian32(std::vector<unsigned char> &out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back((unsigned char)(v >> shift));
-}
-
-// One chunk with its length and CRC.
-std::vector<unsigned char> Chunk(const char *type, const std::vector<unsigned char> &data) {
-    std::vector<unsigned char> out;
-    PutBigEndian32(out, std::uint32_t(data.size()));
-    std::vector<unsigned char> typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    PutBigEndian32(out, Crc32(typed.data(), typed.size()));
-    return out;
-}
+using png_chunks::Chunk;
+using png_chunks::PutBigEndian32;
 
 // The signature and IHDR chunk (33 bytes) of a PNG, then the rest.
 constexpr std::size_t kHeadBytes = 33;
