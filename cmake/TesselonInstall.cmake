@@ -6,10 +6,15 @@
 #   share/tesselon/data/                the generated asset pack
 #   share/applications/<id>.desktop     the menu entry
 #   share/icons/hicolor/NxN/apps/<id>.png
+#   share/metainfo/<id>.metainfo.xml    the software-centre entry
+#   share/man/man6/tesselon.6.gz        the manual page
+#   share/doc/tesselon/copyright, changelog.gz
 #
 # The game reads ./data and keeps ./.vantixstate in its working folder; the
 # launcher runs it in the player's own folder with `data` linked to the
-# installed data. `cpack -G DEB` in the build folder makes the package.
+# installed data. `cpack -G DEB` in the build folder makes the package, in
+# which the launcher is /usr/games/tesselon, where Debian keeps the
+# programs of games (cmake/TesselonDebGames.cmake moves it there).
 if(NOT TARGET tesselon OR NOT TARGET tesselon_assets)
   return()
 endif()
@@ -32,6 +37,8 @@ endfunction()
 tesselon_relative_dir(TESSELON_REL_BIN "${CMAKE_INSTALL_BINDIR}")
 tesselon_relative_dir(TESSELON_REL_LIBEXEC "${CMAKE_INSTALL_LIBEXECDIR}")
 tesselon_relative_dir(TESSELON_REL_SHARE "${CMAKE_INSTALL_DATADIR}")
+tesselon_relative_dir(TESSELON_REL_MAN "${CMAKE_INSTALL_MANDIR}")
+tesselon_relative_dir(TESSELON_REL_DOC "${CMAKE_INSTALL_DOCDIR}")
 
 # ---------------------------------------------------------------------------
 # The window icon: the desktop icons, copied into the data folder where the
@@ -58,6 +65,29 @@ add_dependencies(tesselon_window_icons tesselon_assets)
 add_dependencies(tesselon tesselon_window_icons)
 
 # ---------------------------------------------------------------------------
+# The manual page and the changelog, compressed as Debian installs them
+# (gzip -9n: no name or time stamp, so the same text gives the same bytes).
+# ---------------------------------------------------------------------------
+find_program(TESSELON_GZIP gzip REQUIRED)
+set(TESSELON_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+set(compressed_docs)
+foreach(doc tesselon.6 changelog)
+  set(src ${PROJECT_SOURCE_DIR}/packaging/${doc})
+  set(dst ${TESSELON_PACKAGING_OUT}/${doc}.gz)
+  add_custom_command(
+    OUTPUT ${dst}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSELON_PACKAGING_OUT}
+    COMMAND sh -c "\"$0\" -9n -c \"$1\" > \"$2\"" ${TESSELON_GZIP} ${src} ${dst}
+    DEPENDS ${src}
+    COMMENT "Compressing ${doc}"
+    VERBATIM)
+  list(APPEND compressed_docs ${dst})
+endforeach()
+add_custom_target(tesselon_docs ALL DEPENDS ${compressed_docs})
+# Built with the game, so that installing after building it finds them.
+add_dependencies(tesselon tesselon_docs)
+
+# ---------------------------------------------------------------------------
 # Install rules
 # ---------------------------------------------------------------------------
 set(TESSELON_GAME_REL ${TESSELON_REL_LIBEXEC}/tesselon/tesselon)
@@ -72,6 +102,11 @@ install(DIRECTORY ${TESSELON_BUILD_DATA} DESTINATION ${TESSELON_REL_SHARE}/tesse
         PATTERN .stamp EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TESSELON_APP_ID}.desktop
         DESTINATION ${TESSELON_REL_SHARE}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TESSELON_APP_ID}.metainfo.xml
+        DESTINATION ${TESSELON_REL_SHARE}/metainfo)
+install(FILES ${TESSELON_PACKAGING_OUT}/tesselon.6.gz DESTINATION ${TESSELON_REL_MAN}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${TESSELON_PACKAGING_OUT}/changelog.gz
+        DESTINATION ${TESSELON_REL_DOC})
 foreach(size ${TESSELON_ICON_SIZES})
   install(FILES ${TESSELON_BUILD_ICONS}/hicolor/${size}x${size}/apps/tesselon.png
           DESTINATION ${TESSELON_REL_SHARE}/icons/hicolor/${size}x${size}/apps
@@ -87,10 +122,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tesselon developers")
 set(CPACK_PACKAGE_CONTACT "Tesselon developers <developers@tesselon.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade puzzle game on a closing board")
-set(CPACK_PACKAGE_DESCRIPTION
-    "You step across an 8 by 8 board; every cell you leave stays closed for \
-the next seven steps, so the path behind you shuts. Collect the number \
-tokens before they fade, dodge the wall patterns and the chaser.")
+# Lines of the package's long description; CPack indents them, and Debian
+# wants each shorter than 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Tesselon is a single-player arcade puzzle game on an 8 by 8 board. You"
+  "step from cell to cell; every cell you leave stays closed for the next"
+  "seven steps, so the path behind you shuts. Collect the number tokens"
+  "before they fade, dodge the wall patterns and, after the first hundred"
+  "steps, the chaser. The game ends when you are caught or boxed in."
+  ""
+  "It plays with the keyboard, the mouse, a gamepad or an iCade cabinet, in"
+  "a window or fullscreen, and keeps the best ten and the last ten scores.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -105,4 +147,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libc6, libstdc++6, libgcc-s1, libglfw3 | libglfw3-wayland, libopenal1, libgl1")
 endif()
+# Debian keeps the programs of games in /usr/games: the launcher moves
+# there in the package (it finds the installation relative to itself, and
+# /usr/games is as deep as /usr/bin).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/TesselonDebGames.cmake)
 include(CPack)

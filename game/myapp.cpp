@@ -1,8 +1,8 @@
 // The game object's construction and marking, its life-cycle events and the
-// frame driver that runs once per fixed update: close key, debug toggle,
-// update-rate measurement, controls sampling, the screen of the current
-// mode (or one step of the staged loader), the controls tail, the debug
-// overlay and the badge pop-ups.
+// frame driver that runs once per fixed update: close key (which saves
+// first), debug toggle, update-rate measurement, controls sampling, the
+// screen of the current mode (or one step of the staged loader), the
+// controls tail, the debug overlay and the badge pop-ups.
 #include "game/myapp.h"
 
 #include "audio/audio.h"
@@ -47,6 +47,28 @@ void SetUpdateRate(int hertz) {
 
 int HostMillisecs() {
     return bb_app__game ? bb_app__game->Millisecs() : 0;
+}
+
+// A game whose outcome is settled but whose score has not reached the
+// tables yet: caught or boxed in (the ending second has begun, so no step
+// can change the score), quit from the pause panel, or already handed over
+// to the title menu, whose entry step has not run.
+bool FinishedGameNotRecorded(const c_MyApp &app) {
+    if (app.screenMode == kScreenReturnToMenu) return true;
+    return app.screenMode == kScreenPlaying && (app.gameEnded > 0 || app.endTimer > 0);
+}
+
+// The window's close request: keeps what the player has earned, then ends
+// the program with status 0. A finished game is entered into the score
+// tables as on the way to the title menu, which also saves; otherwise the
+// state is saved as it stands. A game still in play is not scored.
+[[noreturn]] void CloseProgram(c_MyApp &app) {
+    if (FinishedGameNotRecorded(app)) {
+        app.p_LoadMenu();
+    } else {
+        app.p_Save();
+    }
+    Error(String());
 }
 
 }  // namespace
@@ -203,7 +225,7 @@ void c_MyApp::DrawDebugOverlay() {
 int c_MyApp::p_OnUpdate() {
     c_InputDevice *input = bb_input_device;
     virtualKeys[19] = input->p_KeyHit(kPlatformBackKey);
-    if (input->p_KeyHit(kCloseKey) != 0) Error(String());
+    if (input->p_KeyHit(kCloseKey) != 0) CloseProgram(*this);
     if (input->p_KeyHit(kDebugToggleKey) != 0) DebugMode = 1 - DebugMode;
     bb_asyncevent_UpdateAsyncEvents();
     MeasureUpdateRate();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "host/fullscreen.h"
 #include "host/host.h"
 #include "host/platform.h"
 #include "host/window_icon.h"
@@ -22,7 +23,9 @@ const char *const kWindowTitle = "Tesselon";
 
 constexpr double kNanosPerSecond = 1e9;
 
-void KeyCallback(GLFWwindow *, int key, int, int action, int) {
+void KeyCallback(GLFWwindow *window, int key, int, int action, int mods) {
+    // The fullscreen switch never reaches the game.
+    if (HandleFullscreenKey(window, key, action, mods)) return;
     // Key repeat arrives as its own action; the host treats it as a press.
     BBGlfwGame::OnKey(key, action == GLFW_REPEAT ? GLFW_PRESS : action);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "host/app.h"
+#include "host/command_line.h"
+#include "host/fullscreen.h"
 #include "host/host.h"
 #include "host/platform.h"
 
@@ -22,6 +24,10 @@ BBVantixGame::~BBVantixGame() {}
 // ---------------------------------------------------------------------------
 
 void BBVantixGame::Main(int argc, const char **argv) {
+    // --help and --version end here, before anything needs a display.
+    const CommandLine options = ParseCommandLine(argc, argv);
+    HandleCommandLine(options);
+
     if (!glfwInit()) {
         puts("glfwInit failed");
         exit(-1);
@@ -31,6 +37,7 @@ void BBVantixGame::Main(int argc, const char **argv) {
         puts("glfwOpenWindow failed");
         exit(-1);
     }
+    if (options.fullscreen) EnterFullscreen(window);
 
     // Never deleted: the process ends through exit.
     BBVantixGame *game = new BBVantixGame(window);

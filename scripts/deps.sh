@@ -8,7 +8,7 @@ libglfw3-dev libgl-dev libopenal-dev libstb-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth openbox wmctrl xdotool x11-utils imagemagick
 clang libclang-rt-14-dev sox vorbis-tools python3
-desktop-file-utils strace valgrind file"
+desktop-file-utils strace valgrind file lintian appstream"
 
 missing=""
 for p in $PACKAGES; do

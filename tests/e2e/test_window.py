@@ -24,13 +24,15 @@ class WindowTest(unittest.TestCase):
             harness.wait_for(lambda: game.size() == (800, 600), 5, "the resize")
             self.assertTrue(game.running())
 
-    def test_close_request_ends_with_status_0_and_saves_nothing(self):
+    def test_close_request_ends_with_status_0_and_saves_the_state(self):
         with harness.Game() as game:
             game.wait_window()
             time.sleep(SETTLE)
             game.close()
             self.assertEqual(game.wait_exit(), 0, game.output())
-            self.assertFalse(os.path.exists(game.path(".vantixstate")))
+            # A first run's state: 98 numbers, each followed by "|".
+            with open(game.path(".vantixstate")) as f:
+                self.assertEqual(f.read().count("|"), 98)
 
     def test_iconify_then_restore_keeps_running(self):
         with harness.Game() as game:

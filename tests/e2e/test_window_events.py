@@ -132,7 +132,8 @@ class WindowEventsTest(unittest.TestCase):
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
         self.assertLess(time.monotonic() - asked, CLOSE_TIME)
-        self.assertFalse(os.path.exists(game.path(board.STATE)), "a close must not save")
+        # The close saves, but a game still in play is not scored.
+        self.assertEqual(int(p.state_fields()[board.MODE2_LAST0]), 0)
         self.assertNotIn("Runtime Error", game.output())
 
 

@@ -31,6 +31,12 @@ LAUNCHER = "bin/tesselon"
 GAME = "libexec/tesselon/tesselon"
 DATA = "share/tesselon/data"
 DESKTOP = "share/applications/%s.desktop" % APP_ID
+METAINFO = "share/metainfo/%s.metainfo.xml" % APP_ID
+MANPAGE = "share/man/man6/tesselon.6.gz"
+COPYRIGHT = "share/doc/tesselon/copyright"
+CHANGELOG = "share/doc/tesselon/changelog.gz"
+# The Debian package keeps the launcher where Debian keeps games' programs.
+DEB_LAUNCHER = "games/tesselon"
 
 
 def icon_path(size):

@@ -1,8 +1,11 @@
 """The Debian package made by CPack from the build folder: its files, its
-declared dependencies, and, unpacked, a launcher that runs the game."""
+declared dependencies, what lintian says of it, and, unpacked, a launcher
+that runs the game."""
 
 import glob
+import gzip
 import os
+import shutil
 import subprocess
 import unittest
 
@@ -10,9 +13,13 @@ import installed
 from installed import harness
 
 EXPECTED_FILES = [
-    "./usr/" + installed.LAUNCHER,
+    "./usr/" + installed.DEB_LAUNCHER,
     "./usr/" + installed.GAME,
     "./usr/" + installed.DESKTOP,
+    "./usr/" + installed.METAINFO,
+    "./usr/" + installed.MANPAGE,
+    "./usr/" + installed.COPYRIGHT,
+    "./usr/" + installed.CHANGELOG,
     "./usr/" + installed.DATA + "/gfx.png",
     "./usr/" + installed.DATA + "/zuno_font.png",
     "./usr/" + installed.DATA + "/icons/tesselon-48.png",
@@ -65,6 +72,29 @@ class DebianPackageTest(unittest.TestCase):
         for program in EXPECTED_FILES[:2]:
             self.assertEqual(listing[program][0], "-rwxr-xr-x", program)
         self.assertNotIn("./usr/" + installed.DATA + "/.stamp", listing)
+        self.assertNotIn("./usr/" + installed.LAUNCHER, listing)
+        self.assertNotIn("./usr/bin/", listing)
+
+    @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
+    def test_lintian_reports_no_errors_or_warnings(self):
+        result = subprocess.run(["lintian", "--info", self.deb], stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=300)
+        text = result.stdout.decode(errors="replace")
+        tags = [l for l in text.splitlines() if l[:2] in ("E:", "W:")]
+        self.assertEqual(tags, [], text)
+        self.assertEqual(result.returncode, 0, text)
+
+    def test_copyright_and_changelog_as_debian_reads_them(self):
+        root = installed.temp_dir(self, "docs")
+        output_of("dpkg", "-x", self.deb, root)
+        with open(os.path.join(root, "usr", installed.COPYRIGHT), encoding="utf-8") as f:
+            copyright = f.read()
+        self.assertTrue(copyright.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        with gzip.open(os.path.join(root, "usr", installed.CHANGELOG), "rt") as f:
+            first = f.readline()
+        version = output_of("dpkg-deb", "-f", self.deb, "Version").strip()
+        self.assertTrue(first.startswith("tesselon (%s) " % version), first)
 
     def test_declares_name_version_and_dependencies(self):
         fields = {}
@@ -86,7 +116,7 @@ class DebianPackageTest(unittest.TestCase):
         root = installed.temp_dir(self, "unpacked")
         output_of("dpkg", "-x", self.deb, root)
         home = installed.temp_dir(self, "home")
-        installed.play_twice(self, os.path.join(root, "usr", installed.LAUNCHER),
+        installed.play_twice(self, os.path.join(root, "usr", installed.DEB_LAUNCHER),
                              installed.player_env(home),
                              os.path.join(home, ".local", "share", "tesselon"))
 

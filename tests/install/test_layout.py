@@ -5,7 +5,9 @@ Without a display the game stops at once with "glfwInit failed" and status
 shows the launcher hands over with exec.
 """
 
+import gzip
 import os
+import shutil
 import struct
 import subprocess
 import unittest
@@ -82,6 +84,45 @@ class InstalledTreeTest(unittest.TestCase):
         categories = entry["Categories"].rstrip(";").split(";")
         self.assertIn("Game", categories)
         self.assertIn("LogicGame", categories)
+
+    @unittest.skipUnless(shutil.which("appstreamcli"), "appstream is not installed")
+    def test_metainfo_validates_and_names_the_desktop_entry(self):
+        path = self.path(installed.METAINFO)
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", path],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        text = result.stdout.decode(errors="replace")
+        self.assertEqual(result.returncode, 0, text)
+        # Errors and warnings are "E:" and "W:" lines; pedantic notes may stay.
+        self.assertEqual([l for l in text.splitlines() if l[:2] in ("E:", "W:")], [], text)
+        with open(path, encoding="utf-8") as f:
+            xml = f.read()
+        desktop_id = os.path.basename(installed.DESKTOP)
+        self.assertIn('<launchable type="desktop-id">%s</launchable>' % desktop_id, xml)
+        self.assertIn("<id>%s</id>" % installed.APP_ID, xml)
+
+    def test_manual_page_in_section_6(self):
+        with gzip.open(self.path(installed.MANPAGE), "rt") as f:
+            page = f.read()
+        self.assertIn(".TH TESSELON 6 ", page)
+        for option in ("fullscreen", "help", "version"):
+            self.assertIn("\\-\\-" + option, page)
+        if shutil.which("man"):
+            result = subprocess.run(["man", "--warnings", "-l", self.path(installed.MANPAGE)],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    env=dict(os.environ, MANWIDTH="80"), timeout=60)
+            self.assertEqual((result.returncode, result.stderr.decode()), (0, ""))
+            self.assertIn("TESSELON(6)", result.stdout.decode())
+
+    def test_launcher_passes_the_command_line_on(self):
+        # Without a display: the game answers before it needs one.
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME")}
+        env["HOME"] = installed.temp_dir(self, "home")
+        result = subprocess.run([self.path(installed.LAUNCHER), "--version"],
+                                cwd=installed.read_only_dir(self), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=env, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout.decode(), r"^tesselon \d+\.\d+\.\d+\n$")
 
     def test_every_icon_at_its_size(self):
         for size in installed.ICON_SIZES:

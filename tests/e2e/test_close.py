@@ -1,0 +1,114 @@
+"""Closing the window keeps what the player has earned: the state is saved
+before the program ends, a finished game's score is entered first, a game
+still in play is not scored, and a save that fails still lets the program
+end with status 0 and leaves the old state file whole."""
+
+import os
+import shutil
+import time
+import unittest
+
+import board
+import harness
+from test_saved import parse_state
+from test_state_faults import TracedGame, flip_sound, leftovers, old_state, read, start_game
+
+STATE = board.STATE
+# Updates run for a while after an input so that the game has acted on it.
+SETTLE = 0.5
+
+
+def state_text(game):
+    return read(game.path(STATE)).decode("ascii")
+
+
+@harness.needs_display
+class CloseTest(unittest.TestCase):
+
+    def setUp(self):
+        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
+            self.skipTest("no generated data folder in the build folder")
+
+    def close_and_wait(self, game):
+        game.close()
+        self.assertEqual(game.wait_exit(), 0, game.output())
+        self.assertNotIn("Runtime Error", game.output())
+
+    def test_sound_switched_off_on_the_title_then_closed(self):
+        game = start_game(self, harness.Game())
+        self.assertFalse(os.path.exists(game.path(STATE)))
+        flip_sound(game)
+        time.sleep(SETTLE)
+        self.close_and_wait(game)
+        settings, _, _ = parse_state(state_text(game))
+        self.assertEqual(settings[5], 0)
+
+        # The next start in the same folder has the sound off: the switch
+        # shows it, and saving again writes the same state.
+        again = harness.Game(with_data=False)
+        shutil.rmtree(again.folder)
+        again.folder = game.folder
+        game.folder = again.folder + ".gone"  # the first Game's cleanup must not remove it
+        start_game(self, again)
+        self.assertIn("Settings Loaded", again.output())
+        before = state_text(again)
+        self.close_and_wait(again)
+        self.assertEqual(state_text(again), before)
+
+    def test_badge_kept_when_closed_mid_game_and_the_game_not_scored(self):
+        # No rule of the game awards a badge; the badge comes in with the
+        # loaded state, and the sound switch makes the closing save differ
+        # from the file it started with.
+        game = harness.Game()
+        with open(game.path(STATE), "wb") as f:
+            f.write(old_state())
+        start_game(self, game)
+        flip_sound(game)
+        p = board.Player(game, "close-mid-game")
+        p.key("Return")
+        walker = board.Walker(p, board.KeyboardSteps(p), min_steps=3, max_steps=3)
+        walker.play()
+        self.assertEqual(walker.count, 3, walker.trail)
+        self.close_and_wait(game)
+        settings, badges, scores = parse_state(state_text(game))
+        old_settings, old_badges, old_scores = parse_state(old_state().decode())
+        self.assertEqual(settings[5], 0)
+        self.assertEqual(settings[:5] + settings[6:], old_settings[:5] + old_settings[6:])
+        self.assertEqual(badges, old_badges)
+        self.assertTrue(badges[40])
+        self.assertEqual(scores, old_scores)  # the game in play is not scored
+
+    def test_game_ended_then_closed_during_the_game_over_sequence(self):
+        game = start_game(self, harness.Game())
+        p = board.Player(game, "close-game-over")
+        p.key("Return")
+        walker = board.Walker(p, board.KeyboardSteps(p), 40)
+        walker.play()
+        p.wait_game_over(save="closing")
+        # The bars are full 0.3 s into the 1.5 s sequence; close at once.
+        self.close_and_wait(game)
+        self.assertGreater(walker.score, 0, walker.trail)
+        fields = state_text(game).split("|")
+        self.assertEqual(int(fields[board.MODE2_BEST0]), walker.score, walker.trail)
+        self.assertEqual(int(fields[board.MODE2_LAST0]), walker.score, walker.trail)
+        parse_state(state_text(game))  # every checksum holds
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_close_while_the_save_fails_exits_0_and_keeps_the_old_file(self):
+        for inject, trace in [("rename:error=EXDEV", "rename"), ("fsync:error=EIO", "fsync")]:
+            with self.subTest(inject=inject):
+                game = TracedGame(inject, trace)
+                with open(game.path(STATE), "wb") as f:
+                    f.write(old_state())
+                start_game(self, game)
+                flip_sound(game)
+                time.sleep(SETTLE)
+                game.close()
+                self.assertEqual(game.wait_exit(), 0, game.output())
+                self.assertTrue(game.injected(), "the save never met the fault")
+                self.assertEqual(read(game.path(STATE)), old_state())
+                self.assertEqual(leftovers(game), [])
+
+
+if __name__ == "__main__":
+    harness.main()
