@@ -125,11 +125,6 @@ def back_on_title(game):
     board.Player(game, "state").wait_title()
 
 
-def sanitized():
-    with open(harness.BINARY, "rb") as f:
-        return b"__asan_init" in f.read()
-
-
 def flip_sound(game):
     """The title menu's sound switch: the next save differs from the last."""
     board.Player(game, "state").press_and_see(*board.SOUND_SWITCH, what="the sound switch")
@@ -245,10 +240,8 @@ class StateFaultsTest(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_failing_write_keeps_the_old_file_and_the_next_save_is_whole(self):
-        if sanitized():
-            # AddressSanitizer's own probes write to a pipe and abort when
-            # that fails, so every write cannot fail there.
-            self.skipTest("failing writes stop the sanitizer runtime itself")
+        # Every write of the game fails while strace is attached, which is
+        # only around the save: the sanitizer build keeps running too.
         self.failing_save_then_whole_save("write", "ENOSPC")
 
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
