@@ -1,7 +1,8 @@
 """The game keeps running when its surroundings are wrong: no data folder,
 single files missing, damaged PNG and WAV files (one of them Ogg data cut
-short, as the game's sounds are all WAV files), and no sound device. Pictures that could not be loaded are simply
-not drawn; the game still plays."""
+short, as the game's sounds are all WAV files), and no sound device. Pictures
+that could not be loaded are simply not drawn: the player still sees the
+title menu, the playing screen and the pause panel, and the game plays."""
 
 import os
 import random
@@ -9,6 +10,7 @@ import unittest
 
 import board
 import harness
+
 
 def data_copy(folder, change):
     """A data folder in `folder` of links to the build's files; change(rel)
