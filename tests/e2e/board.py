@@ -133,8 +133,12 @@ class Player:
             if not self.game.running():
                 raise AssertionError("the game ended while waiting for %s:\n%s"
                                      % (what, self.game.output()))
-            img = self.shot()
-            # While the window is mapped again a capture may come back empty.
+            # While the window is mapped again a capture may fail or come
+            # back empty.
+            try:
+                img = self.shot()
+            except subprocess.CalledProcessError:
+                return None
             if where[0] >= img.width or where[1] >= img.height:
                 return None
             return img if test(img.pixel(*where)) else None
@@ -189,6 +193,27 @@ class Player:
 
     def letter(self, ch):
         harness.run("xdotool", "type", "--window", self.game.window, ch)
+
+    def press_and_see(self, x, y, what, radius=12):
+        """Presses at (x, y) and waits until the square of the given radius
+        around it looks different (a switch that flipped), the same in two
+        screenshots in a row."""
+        before = self.region(self.shot(), x, y, radius)
+        self.press_at(x, y)
+        last = [None]
+
+        def changed():
+            now = self.region(self.shot(), x, y, radius)
+            settled = now != before and now == last[0]
+            last[0] = now
+            return settled
+
+        harness.wait_for(changed, SCREEN_TIMEOUT, what)
+
+    @staticmethod
+    def region(img, x, y, radius):
+        return [img.pixel(i, j) for j in range(y - radius, y + radius + 1)
+                for i in range(x - radius, x + radius + 1)]
 
     def press_at(self, x, y):
         harness.run("xdotool", "mousemove", "--window", self.game.window, str(x), str(y),

@@ -1,17 +1,15 @@
 """The game keeps running when its surroundings are wrong: no data folder,
 single files missing, damaged PNG and WAV files (one of them Ogg data cut
-short, as the game's sounds are all WAV files), and no sound device. Pictures that could not be loaded are simply
-not drawn; the game still plays."""
+short, as the game's sounds are all WAV files), and no sound device. Pictures
+that could not be loaded are simply not drawn: the player still sees the
+title menu, the playing screen and the pause panel, and the game plays."""
 
 import os
 import random
-import time
 import unittest
 
 import board
 import harness
-
-SETTLE = 1.5
 
 
 def data_copy(folder, change):
@@ -50,24 +48,65 @@ def ogg_cut_short():
     return head + b"\x01vorbis\x00\x00\x00\x00\x02\x44\xac" + noise(40, 3)
 
 
-def survives(test, game, keys=("Return", "Down", "Left", "Escape", "Return", "Up")):
-    """Starts a game by key and presses a few more; the game must go on."""
-    game.wait_window()
-    game.activate()
-    time.sleep(SETTLE)
-    p = board.Player(game, "faults")
-    for k in keys:
+BACKGROUND = (0, 0, 80)      # the title menu's and the playing screen's clear colour
+PANEL_SHADE = (0, 0, 48)     # the title menu's score panel over it, without artwork
+LOADING_CLEAR = (40, 40, 80)
+
+
+def playing_without_board(img):
+    """The playing screen with no board pictures: its clear colour where the
+    cells would be, and no title menu left."""
+    return (img.pixel(*board.cell_centre(2, 2)) == BACKGROUND and
+            not board.is_start_button(img.pixel(*board.START_BUTTON)))
+
+
+def wait_screen(p, test, what):
+    """Waits for a screenshot that passes test(img)."""
+
+    def check():
+        if not p.game.running():
+            raise AssertionError("the game ended while waiting for %s:\n%s"
+                                 % (what, p.game.output()))
+        img = p.shot()
+        return img if img.width >= 640 and img.height >= 480 and test(img) else None
+
+    return harness.wait_for(check, board.SCREEN_TIMEOUT, what)
+
+
+def survives(test, p, playing=playing_without_board):
+    """From the title menu: starts a game by key, steps, opens and closes the
+    pause panel and resizes the window, checking at each stage that the
+    player sees that screen; then closes the game."""
+    game = p.game
+    p.key("Return")
+    wait_screen(p, playing, "the playing screen")
+    for k in ("Down", "Left"):
         p.key(k)
-        time.sleep(0.2)
         test.assertTrue(game.running(), game.output())
-    # A resize reloads every picture and sound again.
+    p.key("Escape")
+    p.wait_panel()
+    p.key("Return")
+    p.wait_panel_gone()
+    # A resize reloads every picture and sound again; the game comes back
+    # to its playing screen, scaled to the new size.
     game.resize(800, 600)
-    time.sleep(SETTLE)
-    test.assertTrue(game.running(), game.output())
+
+    def playing_at_800_by_600(img):
+        if (img.width, img.height) != (800, 600) or img.pixel(795, 595) != BACKGROUND:
+            return False
+        x, y = board.cell_centre(2, 2)
+        return img.pixel(x * 800 // 640, y * 600 // 480) == BACKGROUND
+
+    wait_screen(p, playing_at_800_by_600, "the playing screen at 800 by 600")
     test.assertNotIn("Runtime Error", game.output())
     game.close()
     test.assertEqual(game.wait_exit(), 0, game.output())
-    return p
+
+
+def start(game, name):
+    game.wait_window()
+    game.activate()
+    return board.Player(game, name)
 
 
 @harness.needs_display
@@ -79,7 +118,19 @@ class DataFaultsTest(unittest.TestCase):
 
     def test_no_data_folder(self):
         with harness.Game(with_data=False) as game:
-            survives(self, game)
+            p = start(game, "no-data")
+
+            # Nothing but what the game draws itself: the title menu is its
+            # clear colour with the score panel's shade; the playing screen
+            # only its clear colour.
+            def title(img):
+                return (img.pixel(560, 240) == PANEL_SHADE and
+                        img.pixel(200, 100) == BACKGROUND)
+
+            wait_screen(p, title, "the title menu without artwork")
+            survives(self, p, playing=lambda img: img.colours() == {bytes(BACKGROUND)})
+            self.assertEqual([l for l in game.output().splitlines()
+                              if not l.startswith("AL lib:")], [])
 
     def test_missing_single_files(self):
         gone = {"gfx.png", "gfx-hd.png", "gfx-hd2.png", "sfx/099.wav", "sfx/098.wav",
@@ -88,17 +139,20 @@ class DataFaultsTest(unittest.TestCase):
         self.addCleanup(game.stop)
         data_copy(game.folder, lambda rel: False if rel in gone else None)
         game.start()
-        game.wait_window()
-        game.activate()
-        p = board.Player(game, "missing")
-        time.sleep(SETTLE)
+        p = start(game, "missing")
+        # No start button: wait for the loading screen to give way to the
+        # title menu (neither the loading colour nor the black before it).
+        seen = []
+
+        def title(img):
+            corner = img.pixel(5, 5)
+            seen.append(corner not in (LOADING_CLEAR, (0, 0, 0)))
+            return seen[-2:] == [True, True]
+
+        wait_screen(p, title, "the title menu")
         # No board pictures: the playing screen is its clear colour where
         # the cells would be, and the game still runs and reacts.
-        p.key("Return")
-        time.sleep(SETTLE)
-        img = p.shot(save="no-board")
-        self.assertEqual(img.pixel(*board.cell_centre(2, 2)), (0, 0, 80))
-        survives(self, game, keys=("Down", "Escape", "Return", "Left"))
+        survives(self, p, playing=lambda img: img.pixel(*board.cell_centre(2, 2)) == BACKGROUND)
 
     def test_damaged_pictures_and_sounds(self):
         def change(rel):
@@ -126,7 +180,10 @@ class DataFaultsTest(unittest.TestCase):
         self.addCleanup(game.stop)
         data_copy(game.folder, change)
         game.start()
-        survives(self, game)
+        p = start(game, "damaged")
+        # The buttons are whole: the title menu shows its start button.
+        p.wait_title()
+        survives(self, p)
 
 
 @harness.needs_display

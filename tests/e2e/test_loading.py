@@ -6,13 +6,13 @@ import os
 import re
 import shutil
 import subprocess
-import time
 import unittest
 
 import harness
 
-# The loader takes 17 updates (under 0.3 s at 60 Hz); leave it ample time.
-LOAD_TIME = 2.0
+# The loader takes 17 updates (under 0.3 s at 60 Hz); a busy machine may
+# take far longer.
+LOAD_TIMEOUT = 20.0
 # The loading screen clears to this colour (red, green, blue).
 LOADING_CLEAR = (40, 40, 80)
 
@@ -86,23 +86,26 @@ class LoadingTest(unittest.TestCase):
     def test_real_assets_load_and_the_title_menu_follows(self):
         with harness.Game() as game:
             game.wait_window()
-            time.sleep(LOAD_TIME)
-            self.assertTrue(game.running(), game.output())
-            shot = screenshot(game)
-            self.assertEqual((shot.width, shot.height), (640, 480))
-            counts = {}
-            for y in range(0, shot.height, 4):
-                for x in range(0, shot.width, 4):
-                    p = shot.pixel(x, y)
-                    counts[p] = counts.get(p, 0) + 1
+
             # The title menu clears to dark blue and draws its artwork over
             # it: a blue picture of many colours, neither the black of the
             # start nor the loading screen's flat clear colour.
-            r, g, b = max(counts, key=counts.get)
-            self.assertGreater(b, 2 * r, counts)
-            self.assertGreater(b, 2 * g, counts)
-            self.assertGreater(len(counts), 50)
-            self.assertNotIn(LOADING_CLEAR, counts)
+            def title_menu():
+                if not game.running():
+                    raise AssertionError("the game ended:\n" + game.output())
+                shot = screenshot(game)
+                counts = {}
+                for y in range(0, shot.height, 4):
+                    for x in range(0, shot.width, 4):
+                        p = shot.pixel(x, y)
+                        counts[p] = counts.get(p, 0) + 1
+                r, g, b = max(counts, key=counts.get)
+                if b > 2 * r and b > 2 * g and len(counts) > 50 and LOADING_CLEAR not in counts:
+                    return shot
+                return None
+
+            shot = harness.wait_for(title_menu, LOAD_TIMEOUT, "the title menu")
+            self.assertEqual((shot.width, shot.height), (640, 480))
             game.close()
             self.assertEqual(game.wait_exit(), 0, game.output())
             # Nothing of the game's on the console (OpenAL Soft may note at
@@ -116,19 +119,30 @@ class LoadingTest(unittest.TestCase):
         try:
             game.start()
             game.wait_window()
-            time.sleep(LOAD_TIME)
-            first = game.opened_images("gfx")
+            first = harness.wait_for(lambda: game.opened_images("gfx"), LOAD_TIMEOUT,
+                                     "the board artwork to load")
             self.assertEqual(first, ["gfx-hd.png"], game.output())
 
             for width, height in ((1240, 700), (600, 400)):
                 game.resize(width, height)
                 harness.wait_for(lambda: game.size() != (0, 0), 5, "the resize")
-                time.sleep(LOAD_TIME)
-                w, h = game.size()
-                expected = "gfx%s.png" % SUFFIX[level_for(w, h)]
-                opened = game.opened_images("gfx")
-                self.assertGreater(len(opened), len(first), "no reload after %dx%d" % (w, h))
-                self.assertEqual(opened[-1], expected, "window %dx%d" % (w, h))
+
+                # A reload after the resize, at the level of the size the
+                # window ended up with.
+                def reloaded():
+                    w, h = game.size()
+                    opened = game.opened_images("gfx")
+                    expected = "gfx%s.png" % SUFFIX[level_for(w, h)]
+                    if len(opened) > len(first) and opened[-1] == expected:
+                        return opened
+                    return None
+
+                try:
+                    opened = harness.wait_for(reloaded, LOAD_TIMEOUT, "the reload")
+                except AssertionError:
+                    w, h = game.size()
+                    self.fail("no reload at the level of %dx%d: %s"
+                              % (w, h, game.opened_images("gfx")))
                 first = opened
             self.assertTrue(game.running(), game.output())
             self.assertNotIn("Runtime Error", game.output())

@@ -8,6 +8,7 @@ import shutil
 import time
 import unittest
 
+import board
 import harness
 
 # Seconds between screenshots, and how many in a row must match for the
@@ -150,6 +151,20 @@ def changed_columns(a, b):
     return {x for y in range(a.height) for x in range(a.width) if a.pixel(x, y) != b.pixel(x, y)}
 
 
+def flip_sound(game):
+    """Presses the title menu's sound switch and waits until it shows the
+    other state."""
+    board.Player(game, "saved").press_and_see(*SOUND_SWITCH, what="the sound switch")
+
+
+def restore(game):
+    """Restores an iconified window and waits until it is shown again."""
+    game.activate()
+    harness.wait_for(lambda: game.viewable() and not game.iconified(), 10,
+                     "the window to be restored")
+    board.Player(game, "saved").wait_title()
+
+
 def close_and_wait(test, game):
     game.close()
     test.assertEqual(game.wait_exit(), 0, game.output())
@@ -206,30 +221,32 @@ class SavedStateTest(unittest.TestCase):
         self.assertTrue(columns, "the saved scores do not show")
         self.assertGreaterEqual(min(columns), SCORE_PANEL_X)
 
-    def test_sound_setting_is_saved_when_iconified(self):
+    def test_sound_setting_is_saved_when_iconified_and_survives_a_restart(self):
+        # A first run: the sound is on; the switch turns it off, and the
+        # save on iconify stores that.
         game = self.start_with_state(None)
         self.assertEqual(load_messages(game), [])  # no state yet: nothing loaded
-        press(game, *SOUND_SWITCH)
-        time.sleep(SETTLE)
+        flip_sound(game)
         self.assertFalse(os.path.exists(game.path(STATE)))  # nothing saved yet
         game.minimize()
-        harness.wait_for(lambda: os.path.exists(game.path(STATE)), 15, "the save on iconify")
-        with open(game.path(STATE), "rb") as f:
-            saved = f.read().decode("ascii")
-        settings = parse_state(saved)[0]
-        self.assertEqual(settings[5], 0)
-        game.activate()
-        time.sleep(SETTLE)
+        harness.wait_for(lambda: read_state(game), 15, "the save on iconify")
+        saved = read_state(game)
+        self.assertEqual(parse_state(saved)[0][5], 0)
+        restore(game)
         close_and_wait(self, game)
 
+        # The next run starts from that file: the same switch now turns the
+        # sound on again, which only a loaded "off" explains, and the save
+        # stores "on" with nothing else changed.
         again = self.start_with_state(saved)
         self.assertEqual(load_messages(again), ALL_LOADED)
+        flip_sound(again)
         again.minimize()
-        time.sleep(SETTLE)
-        with open(again.path(STATE), "rb") as f:
-            self.assertEqual(parse_state(f.read().decode("ascii"))[0][5], 0)
-        again.activate()
-        time.sleep(SETTLE)
+        now = wait_saved(again, saved)
+        settings = parse_state(saved)[0]
+        settings[5] = 1
+        self.assertEqual(now, make_state(settings, *parse_state(saved)[1:]))
+        restore(again)
         close_and_wait(self, again)
 
     def test_damaged_state_is_reset_record_by_record_and_the_game_plays(self):
@@ -266,14 +283,36 @@ class SavedStateTest(unittest.TestCase):
         self.assertEqual(got[40:50], [0] * 10)
         self.assertEqual(got[20:30], scores[20:30])    # mode 3 kept
 
-    def test_garbage_state_file_does_not_stop_the_game(self):
-        for garbage in (b"\x80\x81\xfe|||-|99999999999999999999|\x00|", b"|" * 5000,
-                        b"12345"):
+    def test_garbage_state_file_is_reset_and_the_game_plays(self):
+        empty_tables = ([False] * 256, [0] * 60)
+        # An all-empty record reads as zeros whose checksum (0) holds: the
+        # settings load as zeros (sound off), then the pad is clamped.
+        zero_settings = [0] * 25
+        zero_settings[10], zero_settings[11], zero_settings[12] = 64, 64, 10
+        cases = [
+            # Not UTF-8, read byte by byte; too few fields for any record.
+            (b"\x80\x81\xfe|||-|99999999999999999999|\x00|", ["Invalid UTF-8!"], [],
+             first_run_settings()),
+            (b"|" * 5000, [], ALL_LOADED, zero_settings),
+            (b"12345", [], [], first_run_settings()),
+        ]
+        for garbage, console, messages, settings in cases:
             with self.subTest(garbage=garbage[:20]):
                 game = self.start_with_state(garbage)
+                lines = game.output().splitlines()
+                self.assertEqual(load_messages(game), messages)
+                for line in console:
+                    self.assertIn(line, lines)
+                # What the game holds now is what it saves.
+                game.minimize()
+                saved = wait_saved(game, garbage.decode("latin-1"))
+                self.assertEqual(saved, make_state(settings, *empty_tables))
+                restore(game)
+                # The title menu starts a game: the board with the player.
+                player = board.Player(game, "garbage")
+                player.wait_title()
                 hold_key(game, START_KEY)
-                time.sleep(SETTLE)
-                self.assertTrue(game.running(), game.output())
+                self.assertIsNotNone(player.wait_still_board().player())
                 close_and_wait(self, game)
 
     def test_credits_box_opens_and_closes_with_mouse_and_escape(self):

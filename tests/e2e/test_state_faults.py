@@ -6,7 +6,6 @@ with the new one, and the game goes on."""
 
 import glob
 import os
-import random
 import shutil
 import signal
 import subprocess
@@ -18,7 +17,6 @@ import harness
 from test_saved import ALL_LOADED, first_run_settings, load_messages, make_state, parse_state
 
 STATE = board.STATE
-SETTLE = 1.0
 
 
 def old_state():
@@ -37,66 +35,77 @@ def leftovers(game):
     return glob.glob(game.path(STATE + ".tmp*"))
 
 
-class TracedGame(harness.Game):
-    """The game under strace with one injected fault."""
+class Strace:
+    """strace attached to a running game (`-p`), so that a fault can begin
+    and end while the game goes on: detaching ends every injection."""
 
-    def __init__(self, inject, trace):
-        super().__init__()
-        self.log = self.path("strace.txt")
-        self.strace = ["strace", "-f", "-qq", "-y", "-o", self.log, "-e", "trace=" + trace,
-                       "-e", "inject=" + inject]
+    def __init__(self, game, trace, injects=(), name="strace"):
+        self.game = game
+        self.log = game.path(name + ".txt")
+        command = ["strace", "-f", "-qq", "-y", "-p", str(game.process.pid), "-o", self.log,
+                   "-e", "trace=" + trace]
+        for inject in injects:
+            command += ["-e", "inject=" + inject]
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        harness.wait_for(lambda: self.tracer() == self.process.pid or self._failed(), 10,
+                         "strace to attach")
+        if self.process.poll() is not None:
+            raise AssertionError("strace did not attach: " +
+                                 self.process.stderr.read().decode(errors="replace"))
 
-    def start(self):
-        self._output = open(self.path("stdout.txt"), "wb")
-        self.process = subprocess.Popen(self.strace + [harness.BINARY], cwd=self.folder,
-                                        env=self.env, stdin=subprocess.DEVNULL,
-                                        stdout=self._output, stderr=subprocess.STDOUT)
-        return self
+    def _failed(self):
+        return self.process.poll() is not None
 
-    def wait_window(self, timeout=harness.WINDOW_TIMEOUT):
-        def find():
-            if not self.running():
-                raise AssertionError("the game ended early:\n" + self.output())
-            out = harness.run("xdotool", "search", "--all", "--name",
-                              "^%s$" % harness.WINDOW_TITLE, check=False)
-            mine = [w for w in out.split() if self._ours(w)]
-            return mine[0] if mine else None
-
-        self.window = harness.wait_for(find, timeout, "the game window")
-        harness.wait_for(self.viewable, timeout, "the window to be mapped")
-        return self.window
-
-    def _ours(self, window):
-        pid = harness.run("xdotool", "getwindowpid", window, check=False).strip()
-        if not pid:
-            return False
+    def tracer(self):
+        """The process id tracing the game, 0 for none."""
         try:
-            with open("/proc/%s/status" % pid) as f:
-                ppid = [l.split()[1] for l in f if l.startswith("PPid:")][0]
-        except OSError:
-            return False
-        return ppid == str(self.process.pid)
+            with open("/proc/%d/status" % self.game.process.pid) as f:
+                return int([l.split()[1] for l in f if l.startswith("TracerPid:")][0])
+        except (OSError, IndexError):
+            return 0
 
-    def injected(self):
-        """Whether a call on the state file met the fault (-y names the
-        file of every descriptor)."""
+    def lines(self):
         try:
             with open(self.log, errors="replace") as f:
-                lines = f.read().splitlines()
+                return f.read().splitlines()
         except OSError:
-            return False
-        if any("INJECTED" in l and STATE in l for l in lines):
-            return True
-        # An injected signal shows as the call that never returned.
-        # (on one line, or split around other threads' output).
+            return []
+
+    def on_state(self, call):
+        """Finished calls of `call` on the state file or its temporary file
+        (-y names the file of every descriptor)."""
+        return [l for l in self.lines() if call + "(" in l and STATE in l and
+                " = " in l and "unfinished" not in l]
+
+    def injected(self):
+        """Whether a call on the state file met an injected error."""
+        return any("INJECTED" in l and STATE in l for l in self.lines())
+
+    def killed_at_rename(self):
+        """Whether the game was killed inside a rename of the state file:
+        the call never returned (on one line, or split around other
+        threads' output)."""
+        lines = self.lines()
         whole = any("rename(" in l and STATE in l and l.rstrip().endswith("= ?") for l in lines)
         split = (any("rename(" in l and STATE in l and "<unfinished" in l for l in lines) and
                  any("rename resumed>" in l and l.rstrip().endswith("= ?") for l in lines))
         return (whole or split) and any("killed by SIGKILL" in l for l in lines)
 
-    def stop(self):
-        # strace passes SIGTERM on to the game, then ends with it.
-        super().stop()
+    def detach(self):
+        """Ends the trace and with it the fault; the game runs on."""
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+            self.process.wait(timeout=10)
+        self.process.stderr.close()
+        if self.game.running():
+            harness.wait_for(lambda: self.tracer() == 0, 10, "strace to detach")
+
+
+def strace(test, game, trace, injects=(), name="strace"):
+    tracer = Strace(game, trace, injects, name)
+    test.addCleanup(tracer.detach)
+    return tracer
 
 
 def start_game(test, game):
@@ -108,19 +117,33 @@ def start_game(test, game):
     return game
 
 
-def sanitized():
-    with open(harness.BINARY, "rb") as f:
-        return b"__asan_init" in f.read()
+def back_on_title(game):
+    """Restores the iconified window; the game must show its title menu."""
+    game.activate()
+    harness.wait_for(lambda: game.viewable() and not game.iconified(), 10,
+                     "the window to be restored")
+    board.Player(game, "state").wait_title()
 
 
 def flip_sound(game):
     """The title menu's sound switch: the next save differs from the last."""
-    board.Player(game, "state").press_at(*board.SOUND_SWITCH)
+    board.Player(game, "state").press_and_see(*board.SOUND_SWITCH, what="the sound switch")
+
+
+def flipped(state):
+    """The state after one press of the sound switch."""
+    settings, badges, scores = parse_state(state.decode())
+    settings[5] = 1 - settings[5]
+    return make_state(settings, badges, scores).encode()
 
 
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def wait_no_leftovers(game):
+    harness.wait_for(lambda: not leftovers(game), 5, "the temporary file to be removed")
 
 
 @harness.needs_display
@@ -137,18 +160,19 @@ class StateFaultsTest(unittest.TestCase):
         os.mkdir(game.path(STATE))
         start_game(self, game)
         self.assertEqual(load_messages(game), [])
+        watch = strace(self, game, "rename")
         game.minimize()
-        time.sleep(SETTLE)
-        game.activate()
-        time.sleep(SETTLE)
-        self.assertTrue(game.running(), game.output())
+        # The save ran to its rename, which failed, and cleaned up.
+        failed = harness.wait_for(lambda: watch.on_state("rename"), 10, "the save on iconify")
+        self.assertIn("= -1 E", failed[0])
+        wait_no_leftovers(game)
         self.assertTrue(os.path.isdir(game.path(STATE)))
-        self.assertEqual(leftovers(game), [])
+        back_on_title(game)
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
 
-    @unittest.skipUnless(os.geteuid() == 0 and shutil.which("setpriv"),
-                         "needs root to run the game as another user")
+    @unittest.skipUnless(os.geteuid() == 0 and shutil.which("setpriv") and shutil.which("strace"),
+                         "needs root to run the game as another user, and strace")
     def test_read_only_working_folder_keeps_the_old_state(self):
         # Root may write anywhere, so the game runs as "nobody" in a folder
         # that belongs to root.
@@ -168,13 +192,14 @@ class StateFaultsTest(unittest.TestCase):
         start_game(self, game)
         self.assertEqual(load_messages(game), ALL_LOADED)
         flip_sound(game)
+        watch = strace(self, game, "openat")
         game.minimize()
-        time.sleep(2 * SETTLE)
-        game.activate()
-        time.sleep(SETTLE)
-        self.assertTrue(game.running(), game.output())
+        # The save tried to make its temporary file and was refused.
+        refused = harness.wait_for(lambda: watch.on_state("openat"), 10, "the save on iconify")
+        self.assertIn("= -1 EACCES", refused[0])
         self.assertEqual(read(game.path(STATE)), old_state())
         self.assertEqual(leftovers(game), [])
+        back_on_title(game)
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
 
@@ -186,107 +211,132 @@ class StateFaultsTest(unittest.TestCase):
             stdout=game._output, stderr=subprocess.STDOUT)
         return game
 
+    def failing_save_then_whole_save(self, call, error):
+        """While `call` fails on the state file the old file stays; once the
+        fault has ended, the next save writes the whole new state."""
+        game = harness.Game()
+        with open(game.path(STATE), "wb") as f:
+            f.write(old_state())
+        start_game(self, game)
+        self.assertEqual(load_messages(game), ALL_LOADED)
+        flip_sound(game)
+        fault = strace(self, game, call, ["%s:error=%s" % (call, error)])
+        game.minimize()
+        harness.wait_for(fault.injected, 10, "the save to meet the fault")
+        wait_no_leftovers(game)
+        self.assertEqual(read(game.path(STATE)), old_state())
+        fault.detach()
+
+        back_on_title(game)
+        self.assertTrue(game.running(), game.output())
+        game.minimize()
+        harness.wait_for(lambda: read(game.path(STATE)) != old_state(), 10,
+                         "the next save on iconify")
+        self.assertEqual(read(game.path(STATE)), flipped(old_state()))
+        self.assertEqual(leftovers(game), [])
+        back_on_title(game)
+        game.close()
+        self.assertEqual(game.wait_exit(), 0, game.output())
+
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
-    def test_failing_save_system_calls_keep_the_old_file(self):
-        cases = [("write:error=ENOSPC", "write"), ("fsync:error=EIO", "fsync"),
-                 ("rename:error=EXDEV", "rename")]
-        for inject, trace in cases:
-            with self.subTest(inject=inject):
-                if trace == "write" and sanitized():
-                    # AddressSanitizer's own probes write to a pipe and abort
-                    # when that fails, so every write cannot fail there.
-                    self.skipTest("failing writes stop the sanitizer runtime itself")
-                game = TracedGame(inject, trace)
-                with open(game.path(STATE), "wb") as f:
-                    f.write(old_state())
-                start_game(self, game)
-                if trace != "write":  # failing writes also swallow what it prints
-                    self.assertEqual(load_messages(game), ALL_LOADED)
-                # A changed setting, so that the new state differs.
-                flip_sound(game)
-                time.sleep(0.3)
-                game.minimize()
-                harness.wait_for(game.injected, 10, "the save to meet the fault")
-                time.sleep(0.3)
-                self.assertEqual(read(game.path(STATE)), old_state())
-                self.assertEqual(leftovers(game), [])
-                game.activate()
-                time.sleep(SETTLE)
-                self.assertTrue(game.running(), game.output())
-                game.close()
-                self.assertEqual(game.wait_exit(), 0, game.output())
+    def test_failing_write_keeps_the_old_file_and_the_next_save_is_whole(self):
+        # Every write of the game fails while strace is attached, which is
+        # only around the save: the sanitizer build keeps running too.
+        self.failing_save_then_whole_save("write", "ENOSPC")
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_failing_sync_keeps_the_old_file_and_the_next_save_is_whole(self):
+        self.failing_save_then_whole_save("fsync", "EIO")
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_failing_rename_keeps_the_old_file_and_the_next_save_is_whole(self):
+        self.failing_save_then_whole_save("rename", "EXDEV")
 
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_killed_at_the_rename_the_next_start_loads_the_old_state(self):
-        game = TracedGame("rename:signal=SIGKILL", "rename")
+        game = harness.Game()
         folder = game.folder
         with open(game.path(STATE), "wb") as f:
             f.write(old_state())
         start_game(self, game)
         flip_sound(game)
-        time.sleep(0.3)
+        fault = strace(self, game, "rename", ["rename:signal=SIGKILL"])
         game.minimize()
         game.process.wait(timeout=15)
-        self.assertTrue(game.injected())
+        fault.detach()
+        self.assertTrue(fault.killed_at_rename())
         self.assertEqual(read(game.path(STATE)), old_state())
         temps = leftovers(game)
         self.assertEqual(len(temps), 1, temps)  # the whole new state, never renamed
-        self.assertNotEqual(read(temps[0]), old_state())
+        self.assertEqual(read(temps[0]), flipped(old_state()))
+        game._output.close()
+        game._output = None
+        old_file = os.stat(game.path(STATE)).st_ino
 
-        # The next run in the same folder: the old state, the leftover ignored.
+        # The next run in the same folder: the old state, not the leftover.
         again = harness.Game(with_data=False)
         shutil.rmtree(again.folder)
         again.folder = folder
-        again.start()
-        self.addCleanup(again.stop)
-        again.wait_window()
-        again.activate()
-        board.Player(again, "state").wait_title()
+        start_game(self, again)
         self.assertEqual(load_messages(again), ALL_LOADED)
         again.minimize()
-        harness.wait_for(lambda: read(again.path(STATE)) != b"" and
-                         os.path.getmtime(again.path(STATE)) > os.path.getmtime(temps[0]),
-                         10, "the save on iconify")
+        # A save puts a new file in place of the old one.
+        harness.wait_for(lambda: os.stat(again.path(STATE)).st_ino != old_file, 10,
+                         "the save on iconify")
         self.assertEqual(read(again.path(STATE)), old_state())
-        again.activate()
-        time.sleep(SETTLE)
+        back_on_title(again)
         again.close()
         self.assertEqual(again.wait_exit(), 0, again.output())
 
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_killed_around_saves_the_file_is_always_old_or_new(self):
-        """Each run flips the sound setting and saves by iconifying; SIGKILL
-        comes at a random moment around that save."""
+        """Each run flips the sound setting and saves by iconifying; the save
+        is slowed down (its sync and its rename wait) so that SIGKILL can be
+        aimed across it: from the moment its temporary file appears until
+        after it has finished."""
         a = old_state()
-        settings, badges, scores = parse_state(a.decode())
-        settings[5] = 0
-        b = make_state(settings, badges, scores).encode()
-        rnd = random.Random(12)
         game = harness.Game()
         self.addCleanup(game.stop)
         with open(game.path(STATE), "wb") as f:
             f.write(a)
-        runs = 8
-        saved = 0
-        for i in range(runs):
+        delay = 0.4
+        slow = ["fsync:delay_enter=%d" % (delay * 1e6), "rename:delay_enter=%d" % (delay * 1e6)]
+        # Seconds after the temporary file appears: inside the write and the
+        # sync, inside the rename's wait, and well after the save.
+        kills = [0.0, 0.1, 0.25, 0.5, 0.65, 3 * delay, 4 * delay]
+        saved = inside = 0
+        for i, after in enumerate(kills):
             before = read(game.path(STATE))
+            old_temps = set(leftovers(game))
             game.start()
             game.wait_window()
             game.activate()
             board.Player(game, "kill").wait_title()
             flip_sound(game)
-            time.sleep(0.3)
+            tracer = Strace(game, "fsync,rename", slow, name="strace-%d" % i)
             game.minimize()
-            time.sleep(rnd.uniform(0.0, 0.08))
+            # Polled closely: the kill is timed from this moment.
+            deadline = time.monotonic() + 10
+            while not (set(leftovers(game)) - old_temps or read(game.path(STATE)) != before):
+                if time.monotonic() > deadline:
+                    self.fail("run %d: the save did not begin" % i)
+                time.sleep(0.005)
+            time.sleep(after)
             game.process.send_signal(signal.SIGKILL)
             game.process.wait(timeout=10)
+            tracer.detach()
             game._output.close()
             game._output = None
             now = read(game.path(STATE))
-            expected_new = b if before == a else a
-            self.assertIn(now, (before, expected_new), "run %d left a mixed state" % i)
-            saved += now != before
-        # Not every kill may have come before its save.
-        print("\n%d of %d killed runs had saved" % (saved, runs), flush=True)
+            self.assertIn(now, (before, flipped(before)), "run %d left a mixed state" % i)
+            if now != before:
+                saved += 1
+            elif set(leftovers(game)) - old_temps:
+                inside += 1  # killed after the save began, before its rename
+        print("\n%d of %d killed runs had saved, %d were killed inside the save"
+              % (saved, len(kills), inside), flush=True)
+        self.assertGreaterEqual(saved, 1, "no killed run had saved")
+        self.assertGreaterEqual(inside, 1, "no kill landed inside a save")
 
 
 if __name__ == "__main__":

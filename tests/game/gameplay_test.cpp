@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/game/support/play_helpers.h"
 
@@ -234,41 +235,77 @@ TEST_F(Gameplay, FirstWallAtTheTwentySixthStepShownAsFrameTwelveForNineteen) {
     }
 }
 
-TEST_F(Gameplay, WallPatternsFollowTheOrientationRule) {
+// The sixteen wall patterns, written out: character 8 * row + column is '1'
+// for a wall cell.
+constexpr const char *kExpectedWalls[16] = {
+    "0000110000001000100000001100000000000011000000010001000000110000",
+    "0011000000010000000000010000001111000000100000000000100000001100",
+    "0000000000010000001111000000010001100110001101000001000000000000",
+    "0000000001110000010000000101011000000010000100100001111000000000",
+    "0000000001100100000001100011001000000000000110000000001000000000",
+    "0000000000000000000000000001100000011000000100000000000000000000",
+    "0000000000111100001001000000000000000000000110000011110000000000",
+    "0000000001101010010000000000001001000000000000100101011000000000",
+    "0000000000100000001011000010000000100000001011000010000000000000",
+    "0001000000000100010000000000100000000010100000000000000100100000",
+    "0000000000000000011111000001000000010000000100000111000000000000",
+    "0000000000100100001001000110011000000000001111000010010000000000",
+    "0000000001110110001001000010110000101000001000100110111000000000",
+    "0000000000000000001101000010000000000100001011000000000000000000",
+    "0000000001110110010000100000001001000000010000100110111000000000",
+    "0000000001011010000100000110001001000110000010000101101000000000",
+};
+
+TEST_F(Gameplay, WallPatternsMatchTheTableInBothOrientations) {
     StartPlaying();
-    // p_GetWall draws r = p_Rand(1, 16); the board step then draws the
-    // orientation. Replaying the generator shows which pattern came.
-    for (int trial = 0; trial < 40; ++trial) {
+    // The board step draws the pattern number r = p_Rand(1, 16) and then
+    // the orientation o = p_Rand(1, 2) as its last two draws; replaying the
+    // generator tells which (r, o) came. Steps run until every one of the
+    // 32 combinations has been checked against the written table.
+    bool seen[16][2] = {};
+    int combinations = 0;
+    for (int trial = 0; trial < 3000 && combinations < 32; ++trial) {
         ClearBoard();
         PlacePlayer(0, 0);
         app->wallTimer = 0;
         app->chaserTimer = 1000;
         const int seedBefore = bb_random_Seed;
-        // Draws of the board step before the walls: one for the extra token
-        // chance, then pairs until two tokens are on the board.
         app->p_Shift();
         const int seedAfter = bb_random_Seed;
-        // Walk the generator from seedBefore to seedAfter; the last two
-        // draws were the pattern and the orientation.
         std::vector<int> seeds;
         bb_random_Seed = seedBefore;
         while (bb_random_Seed != seedAfter) {
             app->p_Rand(0, 1);
             seeds.push_back(bb_random_Seed);
         }
-        ASSERT_GE(seeds.size(), 2u);
-        bb_random_Seed = seeds[seeds.size() - 3];
-        const String pattern = app->p_GetWall();
+        // At least the extra-token draw comes before the two wall draws.
+        ASSERT_GE(seeds.size(), 3u);
+        const int patternSeed = seeds[seeds.size() - 3];
+        bb_random_Seed = patternSeed;
+        const int r = app->p_Rand(1, 16);
         const int o = app->p_Rand(1, 2);
-        ASSERT_EQ(pattern.Length(), 64);
+        ASSERT_TRUE(r >= 1 && r <= 16 && (o == 1 || o == 2)) << r << " " << o;
+        const std::string expected = kExpectedWalls[r - 1];
+        SCOPED_TRACE("pattern " + std::to_string(r) + ", orientation " + std::to_string(o));
+
+        bb_random_Seed = patternSeed;
+        const String pattern = app->p_GetWall();
+        std::string got;
+        for (int i = 0; i < pattern.Length(); ++i) got += static_cast<char>(pattern[i]);
+        EXPECT_EQ(got, expected);
         for (int x = 0; x < 8; ++x) {
             for (int y = 0; y < 8; ++y) {
-                const char16_t c = o == 1 ? pattern[8 * x + y] : pattern[8 * y + x];
-                EXPECT_EQ(Wall(x, y), c == u'1' ? 20 : 0);
+                // o = 1 reads the pattern transposed.
+                const char c = o == 1 ? expected[8 * x + y] : expected[8 * y + x];
+                EXPECT_EQ(Wall(x, y), c == '1' ? 20 : 0) << "cell " << x << "," << y;
             }
         }
+        if (HasFailure()) return;
+        if (!seen[r - 1][o - 1]) ++combinations;
+        seen[r - 1][o - 1] = true;
         bb_random_Seed = seedAfter;
     }
+    EXPECT_EQ(combinations, 32) << "not every pattern came in both orientations";
 }
 
 // ---------------------------------------------------------------------------

@@ -163,24 +163,40 @@ TEST_F(RuntimeGcTest, ObjectStoredIntoBlackObjectMidCycleSurvivesTheSweep) {
 }
 
 TEST_F(RuntimeGcTest, ObjectMovedIntoBlackObjectFromAWhiteOneSurvives) {
-    // holder is visited before the white source; the only path to the
-    // object moves from the source into the holder mid-cycle.
+    // holder is visited first; source sits at the end of a chain longer than
+    // one step's marking budget, so it is still white when the only
+    // reference to `moved` leaves it for the black holder. Only the barrier
+    // on that store can keep `moved` alive.
     Counted *holder = new Counted;
     gc_assign(g_roots[0], holder);
-    Counted *source = new Counted;
-    gc_assign(g_roots[1], source);
+    constexpr int kChain = 2 * kGcMarkBudgetObjects;
+    Counted *head = new Counted;
+    gc_assign(g_roots[1], head);
+    Counted *source = head;
+    for (int i = 1; i < kChain; ++i) {
+        Counted *c = new Counted;
+        gc_assign(source->next, c);
+        source = c;
+    }
     Counted *moved = new Counted;
-    gc_assign(source->next, moved);
+    gc_assign(source->other, moved);
+    full_collect();  // everything survives; a new cycle starts, roots queued
+    ASSERT_EQ(Counted::live, kChain + 2);
+
+    gc_collect();  // one bounded step: holder and the chain's first part
+    ASSERT_TRUE(on_list(holder, gc_marked_list)) << "holder must be black";
+    ASSERT_TRUE(on_list(source, gc_unmarked_list)) << "source must still be white";
+    ASSERT_TRUE(on_list(moved, gc_unmarked_list)) << "moved must still be white";
+    ASSERT_FALSE(is_marked(moved));
+
+    gc_assign(holder->next, source->other);
+    gc_assign(source->other, nullptr);
     full_collect();
-    // Mark only the roots' first level: holder and source become black,
-    // moved is queued. Then take moved out of the queue's reach.
-    gc_collect();
-    ASSERT_TRUE(on_list(holder, gc_marked_list));
-    gc_assign(holder->next, source->next);
-    gc_assign(source->next, nullptr);
     full_collect();
-    EXPECT_EQ(Counted::live, 3);
-    EXPECT_EQ(holder->next, moved);
+    ASSERT_EQ(Counted::live, kChain + 2) << "the moved object was reclaimed";
+    ASSERT_EQ(holder->next, moved);
+    moved->value = 7;  // still a live object (ASan would object)
+    EXPECT_EQ(gc_verify_heap(), "");
 }
 
 TEST_F(RuntimeGcTest, ObjectStoredIntoRootGlobalAfterTheRootsWereVisitedSurvives) {
