@@ -157,8 +157,6 @@ BENCHMARK(BM_OnRenderFullDrawList)->Unit(benchmark::kMicrosecond);
 // its own threads).
 BENCHMARK(BM_RenderFullDrawList)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RenderFullDrawListOneTexture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderFullDrawListOneTexture)
-    ->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_RenderFullDrawListOneTexture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

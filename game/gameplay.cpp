@@ -252,8 +252,9 @@ int c_MyApp::p_Game() {
             if (board[c + kCellNumber] > 0) {
                 p_DrawImg(kBoardImage, cx, cy, static_cast<float>(kFrameToken));
                 p_SetSize(kNumberTextScale, kNumberTextScale);
-                p_Text(cx, cy, tokenText[c / kCellInts].For(board[c + kCellNumber], SpacedNumberText),
-                       1.0f, 1.0f);
+                const String &value =
+                    tokenText[c / kCellInts].For(board[c + kCellNumber], SpacedNumberText);
+                p_Text(cx, cy, value, 1.0f, 1.0f);
                 p_SetSize(g.k, g.k);
             }
         }

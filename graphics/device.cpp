@@ -137,8 +137,8 @@ int gxtkGraphics::SetScissor(int x, int y, int w, int h) {
     // The same clip as before keeps the batch; OpenGL is told again in any
     // case, so a clip changed behind the device's back is put right.
     const bool same = scissorKnown && scissorOn == !whole &&
-                      (whole || (scissorBox[0] == x && scissorBox[1] == glY &&
-                                 scissorBox[2] == w && scissorBox[3] == h));
+                      (whole || (scissorBox[0] == x && scissorBox[1] == glY && scissorBox[2] == w &&
+                                 scissorBox[3] == h));
     if (!same) Flush();
     scissorKnown = true;
     scissorOn = !whole;

@@ -15,18 +15,9 @@ namespace {
 
 class SteadyTexts : public PlayFixture {
 protected:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        // Real font metrics, so that the glyph records land where players
-        // see them.
-        if (!UseRealAssets()) GTEST_SKIP() << "no asset pack in the build folder";
-        StartFreshGame();
-    }
-
     // Every float of every record.
     std::vector<float> List() const {
-        return std::vector<float>(app->drawList.Data(),
-                                  app->drawList.Data() + app->drawListLength);
+        return std::vector<float>(app->drawList.Data(), app->drawList.Data() + app->drawListLength);
     }
 
     // One update at a standing clock, after hold() has put back what the
