@@ -1,8 +1,9 @@
 // The game object's frame on the test display with the real devices and the
 // real asset pack: CPU time and heap allocations of one p_OnUpdate in a
 // steady state (title menu, debug overlay, no screen), and CPU time of one
-// render of a full draw list (2499 records). Heap allocations are counted by
-// a malloc hook that exists only in this program. Needs DISPLAY.
+// render of a full draw list (2499 records), mixed or all from one texture.
+// Heap allocations are counted by a malloc hook that exists only in this
+// program. Needs DISPLAY.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -91,11 +92,23 @@ void FillDrawList(c_MyApp *app) {
     }
 }
 
+// A full list of font characters only: one texture, one blend, colour and
+// alpha changing from record to record, as text-heavy screens draw.
+void FillDrawListOneTexture(c_MyApp *app) {
+    app->p_CLS2D(0, 0, 80, 1);
+    for (int i = 0; i < kFullDrawList; ++i) {
+        float x = static_cast<float>(i % 64) * 10.0f;
+        float y = static_cast<float>(i / 64) * 12.0f;
+        app->p_SetCol(static_cast<float>(i % 255), 128, 200, 0.8f);
+        app->p_DrawImg(app->fontSlot, x, y, static_cast<float>(33 + i % 90));
+    }
+}
+
 // The whole frame: BeginRender, p_OnRender, EndRender with the buffer swap.
-void BM_RenderFullDrawList(benchmark::State &state) {
+void RenderFrames(benchmark::State &state, void (*fill)(c_MyApp *)) {
     BenchGame &g = bench_TheGame();
     if (!g.error.empty()) return state.SkipWithError(g.error.c_str());
-    FillDrawList(g.app);
+    fill(g.app);
     int calls = 0;
     for (auto _ : state) {
         g.host->RenderGame();
@@ -103,6 +116,14 @@ void BM_RenderFullDrawList(benchmark::State &state) {
     }
     state.counters["records"] = g.app->drawListLength / kDrawRecordFloats;
     state.counters["draw_calls"] = calls;
+}
+
+void BM_RenderFullDrawList(benchmark::State &state) {
+    RenderFrames(state, FillDrawList);
+}
+
+void BM_RenderFullDrawListOneTexture(benchmark::State &state) {
+    RenderFrames(state, FillDrawListOneTexture);
 }
 
 // p_OnRender alone (the replay and its draw calls), without the swap.
@@ -132,5 +153,10 @@ BENCHMARK(BM_UpdateTitleMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateTitleMenuWithDebugOverlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullDrawList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OnRenderFullDrawList)->Unit(benchmark::kMicrosecond);
+// The same frames with the CPU time of every thread (llvmpipe rasterises on
+// its own threads).
+BENCHMARK(BM_RenderFullDrawList)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RenderFullDrawListOneTexture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFullDrawListOneTexture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

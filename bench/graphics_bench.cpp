@@ -3,6 +3,8 @@
 // 2000 textured quads, EndRender with the buffer swap.
 //   BM_FrameQuadsOneTexture: every quad from one texture, so the batch only
 //     flushes when full (8 draw calls).
+//   BM_FrameQuadsSameBlendEachQuad: the blend mode is set before every quad,
+//     always to the same mode, as the draw-list replay does.
 //   BM_FrameQuadsAlternatingBlend: the blend mode changes before every quad,
 //     the draw list's worst case (one draw call per quad).
 // Run under scripts/with-display.sh.
@@ -60,7 +62,10 @@ void DrawQuad(gxtkGraphics *device, gxtkSurface *sheet, int i) {
     device->DrawSurface2(sheet, x, y, src, src, kCellSide, kCellSide);
 }
 
-void RunFrames(benchmark::State &state, bool alternateBlend) {
+// What happens to the blend before each quad.
+enum class BlendPerQuad { Untouched, Same, Alternating };
+
+void RunFrames(benchmark::State &state, BlendPerQuad blend) {
     Scene &s = GetScene();
     for (auto _ : state) {
         s.device->BeginRender();
@@ -69,7 +74,8 @@ void RunFrames(benchmark::State &state, bool alternateBlend) {
         s.device->SetMatrix(1, 0, 0, 1, 0, 0);
         s.device->Cls(0, 0, 0);
         for (int i = 0; i < kQuadsPerFrame; ++i) {
-            if (alternateBlend) s.device->SetBlend(i & 1);
+            if (blend == BlendPerQuad::Same) s.device->SetBlend(0);
+            if (blend == BlendPerQuad::Alternating) s.device->SetBlend(i & 1);
             DrawQuad(s.device, s.sheet, i);
         }
         s.device->EndRender();
@@ -79,17 +85,22 @@ void RunFrames(benchmark::State &state, bool alternateBlend) {
 }
 
 void BM_FrameQuadsOneTexture(benchmark::State &state) {
-    RunFrames(state, false);
+    RunFrames(state, BlendPerQuad::Untouched);
+}
+void BM_FrameQuadsSameBlendEachQuad(benchmark::State &state) {
+    RunFrames(state, BlendPerQuad::Same);
 }
 void BM_FrameQuadsAlternatingBlend(benchmark::State &state) {
-    RunFrames(state, true);
+    RunFrames(state, BlendPerQuad::Alternating);
 }
 
 // CPU time of the drawing thread alone, then of the whole process (the
 // driver rasterises on its own threads).
 BENCHMARK(BM_FrameQuadsOneTexture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameQuadsSameBlendEachQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameQuadsAlternatingBlend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameQuadsOneTexture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FrameQuadsSameBlendEachQuad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FrameQuadsAlternatingBlend)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -46,6 +46,8 @@ constexpr int kButtonsDialFrame = 12;
 constexpr int kBrandLogo = 93;
 constexpr int kCloseSound = 99;
 
+static_assert(kCreditDials == 6, "three figures on each of the two upper dials");
+
 // A colour component from a ramp value: truncated, then limited to 0..255.
 float RampComponent(float q) {
     int v = TruncToInt(q);
@@ -195,16 +197,17 @@ int c_MyApp::p_CreditBox() {
         p_Oval(X, Y, z - 3, z - 3);
         p_SetCol(255, 255, 255, kAbsentF);
     };
-    auto numbers = [&](float X, float Y, int a, int b, int d) {
-        p_Text(X, Y - kLinePitch, String(" ") + String(a), kTextScale, kTextScale);
-        p_Text(X, Y, String(" ") + String(b), kTextScale, kTextScale);
-        p_Text(X, Y + kLinePitch, String(" ") + String(d), kTextScale, kTextScale);
+    // The figures are kept between updates and formatted when they change.
+    auto numbers = [&](float X, float Y, CachedNumberText *text, int a, int b, int d) {
+        p_Text(X, Y - kLinePitch, text[0].For(a, SpacedNumberText), kTextScale, kTextScale);
+        p_Text(X, Y, text[1].For(b, SpacedNumberText), kTextScale, kTextScale);
+        p_Text(X, Y + kLinePitch, text[2].For(d, SpacedNumberText), kTextScale, kTextScale);
     };
     dial(leftX, topY);
-    numbers(leftX, topY, bb_graphics_device->Width(), bb_graphics_device->Height(),
-            updateFpsSmoothed);
+    numbers(leftX, topY, &creditDialText[0], bb_graphics_device->Width(),
+            bb_graphics_device->Height(), updateFpsSmoothed);
     dial(rightX, topY);
-    numbers(rightX, topY, TruncToInt(W), TruncToInt(H), renderFpsSmoothed);
+    numbers(rightX, topY, &creditDialText[3], TruncToInt(W), TruncToInt(H), renderFpsSmoothed);
     dial(leftX, bottomY);
     p_SetSize(1, kAbsentF);
     p_DrawImg(kButtons, leftX, bottomY, kButtonsDialFrame);

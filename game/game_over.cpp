@@ -45,8 +45,10 @@ int c_MyApp::p_GameOver() {
         p_ResetDraw();
         p_SetSize(kWordScale, kAbsentF);
         p_SetCol(255.0f, 180.0f, 180.0f, 1.0f);
-        p_Text(0.35f * W, B, String("GAME"), 1.0f, 1.0f);
-        p_Text(0.65f * W, H - B, String("OVER"), 1.0f, 1.0f);
+        static const String kGame("GAME");
+        static const String kOver("OVER");
+        p_Text(0.35f * W, B, kGame, 1.0f, 1.0f);
+        p_Text(0.65f * W, H - B, kOver, 1.0f, 1.0f);
 
         const String place = p_MyNth();
         if (place.Length() > 0) {
@@ -57,8 +59,12 @@ int c_MyApp::p_GameOver() {
             p_SetCol(100.0f, 255.0f, 100.0f, 1.0f);
             // The backslash and n break the line; the spaces move the place
             // under the middle of the first line.
-            p_Text(0.5f * W, H - B / 1.5f, String("New Highscore\\n           ") + place, 0.5f,
-                   2.0f);
+            // Made again only when the place changes.
+            if (highscoreText.Length() == 0 || place != highscorePlace) {
+                highscoreText = String("New Highscore\\n           ") + place;
+                highscorePlace = place;
+            }
+            p_Text(0.5f * W, H - B / 1.5f, highscoreText, 0.5f, 2.0f);
         }
     }
 

@@ -111,6 +111,8 @@ const char *const kWallPatterns[16] = {
     "0000000001011010000100000110001001000110000010000101101000000000",
 };
 
+static_assert(kBoardSide * kBoardSide == kBoardCells, "one token text per cell");
+
 int CellIndex(int x, int y) {
     return (kBoardSide * y + x) * kCellInts;
 }
@@ -250,7 +252,9 @@ int c_MyApp::p_Game() {
             if (board[c + kCellNumber] > 0) {
                 p_DrawImg(kBoardImage, cx, cy, static_cast<float>(kFrameToken));
                 p_SetSize(kNumberTextScale, kNumberTextScale);
-                p_Text(cx, cy, String(" ") + String(board[c + kCellNumber]), 1.0f, 1.0f);
+                const String &value =
+                    tokenText[c / kCellInts].For(board[c + kCellNumber], SpacedNumberText);
+                p_Text(cx, cy, value, 1.0f, 1.0f);
                 p_SetSize(g.k, g.k);
             }
         }
@@ -338,7 +342,9 @@ int c_MyApp::p_Game() {
         (gap > -kScoreRollDivisor && gap < kScoreRollDivisor) ? score : static_cast<int>(rolled);
     p_SetCol(100.0f, 255.0f, 100.0f, kScoreAlpha);
     p_SetSize(kScoreTextScale, kScoreTextScale);
-    p_Text(jscrw * 0.5f, kScoreY, p_rstr(shownScore, kScoreDigits, String("0")), 1.0f, 1.0f);
+    const String &figure =
+        scoreText.For(shownScore, [this](int v) { return p_rstr(v, kScoreDigits, String("0")); });
+    p_Text(jscrw * 0.5f, kScoreY, figure, 1.0f, 1.0f);
     return 0;
 }
 

@@ -49,7 +49,7 @@ constexpr float kSpinnerDotRadius = 8.0f;
 // Title menu.
 constexpr float kMenuSlideRise = 0.25f;
 constexpr float kScorePanelWidth = 140.0f;
-constexpr int kMaxListLines = 10;
+constexpr int kMaxListLines = kMenuListLinesMax;
 constexpr int kListValueWidth = 11;
 constexpr float kListTextScale = 1.5f;
 constexpr float kBestListY = 60.0f;
@@ -147,6 +147,32 @@ void StartGame(c_MyApp &app) {
 
 }  // namespace
 
+// The lists are formatted again only when the number of lines, the table
+// or one of the scores shown differs from what they were made from.
+void c_MyApp::UpdateMenuScoreLists(int lines, int base) {
+    bool same = lines == menuListLines && base == menuListBase;
+    for (int i = 0; same && i < lines; ++i) {
+        same = menuListScores[2 * i] == scoreTable[base + i] &&
+               menuListScores[2 * i + 1] == scoreTable[base + kLastGamesOffset + i];
+    }
+    if (same) return;
+
+    String best = lines == 1 ? String("Highscore") : String("Top ") + String(lines);
+    String last = lines == 1 ? String("Last") : String("Last ") + String(lines);
+    for (int i = 0; i < lines; ++i) {
+        const int bestScore = scoreTable[base + i];
+        const int lastScore = scoreTable[base + kLastGamesOffset + i];
+        best += String("\\n") + p_rstr(bestScore, kListValueWidth, String(" "));
+        last += String("\\n") + p_rstr(lastScore, kListValueWidth, String(" "));
+        menuListScores[2 * i] = bestScore;
+        menuListScores[2 * i + 1] = lastScore;
+    }
+    menuBestText = best;
+    menuLastText = last;
+    menuListLines = lines;
+    menuListBase = base;
+}
+
 int c_MyApp::p_Menu() {
     const float W = jscrw;
     const float H = jscrh;
@@ -195,20 +221,13 @@ int c_MyApp::p_Menu() {
         int lines = lineAdvance > 0 ? room / lineAdvance : kMaxListLines;
         if (lines < 1) lines = 1;
         if (lines > kMaxListLines) lines = kMaxListLines;
-        const int base = ScoreBase(gameMode);
-        String best = lines == 1 ? String("Highscore") : String("Top ") + String(lines);
-        String last = lines == 1 ? String("Last") : String("Last ") + String(lines);
-        for (int i = 0; i < lines; ++i) {
-            best += String("\\n") + p_rstr(scoreTable[base + i], kListValueWidth, String(" "));
-            last += String("\\n") +
-                    p_rstr(scoreTable[base + kLastGamesOffset + i], kListValueWidth, String(" "));
-        }
+        UpdateMenuScoreLists(lines, ScoreBase(gameMode));
         p_SetCol(255.0f, 200.0f, 100.0f, 1.0f);
         p_SetSize(kListTextScale, kAbsentF);
-        p_Text(panelX + 20.0f, kBestListY, best, 0.0f, 0.0f);
+        p_Text(panelX + 20.0f, kBestListY, menuBestText, 0.0f, 0.0f);
         p_SetCol(200.0f, 255.0f, 100.0f, kAbsentF);
         p_SetSize(kListTextScale, kAbsentF);
-        p_Text(panelX + 20.0f, H * 0.5f + 20.0f, last, 0.0f, 0.0f);
+        p_Text(panelX + 20.0f, H * 0.5f + 20.0f, menuLastText, 0.0f, 0.0f);
     }
 
     // Start button.

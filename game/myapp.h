@@ -85,6 +85,34 @@ inline int TruncToInt(float v) {
     return static_cast<int>(v);
 }
 
+// Text made from one number, kept from one update to the next and made
+// again only when the number changes. Strings are reference-counted, not
+// collected, so holding one needs neither a write barrier nor marking.
+struct CachedNumberText {
+    bool valid = false;
+    int value = 0;
+    String text;
+
+    // The text of v, from make(v) when v is not the number it was made for.
+    template <class Make>
+    const String &For(int v, Make make) {
+        if (!valid || v != value) {
+            text = make(v);
+            value = v;
+            valid = true;
+        }
+        return text;
+    }
+};
+
+// " " followed by the number: the figures of tokens and dials (text.cpp).
+String SpacedNumberText(int value);
+
+// Sizes of the text caches.
+constexpr int kBoardCells = 64;
+constexpr int kMenuListLinesMax = 10;
+constexpr int kCreditDials = 6;
+
 class c_MyApp : public c_App, public virtual c_IOnHttpRequestComplete {
 public:
     int screenMode = 0;
@@ -177,6 +205,24 @@ public:
     float creditsScroll = 0.0f;
     int creditsLine = 0;
 
+    // Texts the steady screens draw every update, formatted again only when
+    // what they show changes (see DropTextCaches).
+    // Title menu: the two score lists and what they were made from
+    // (menuListLines 0: not made yet).
+    String menuBestText;
+    String menuLastText;
+    int menuListLines = 0;
+    int menuListBase = 0;
+    int menuListScores[2 * kMenuListLinesMax] = {};
+    // Playing screen: the rolling score figure and each cell's token value.
+    CachedNumberText scoreText;
+    CachedNumberText tokenText[kBoardCells];
+    // Credits box: the three figures of each of the two upper dials.
+    CachedNumberText creditDialText[kCreditDials];
+    // Game over: the new-high-score panel's text and the place it names.
+    String highscoreText;
+    String highscorePlace;
+
     // Creates every table at its final size (myapp.cpp).
     c_MyApp();
     c_MyApp *m_new();
@@ -237,6 +283,9 @@ public:
     virtual int p_Loader();                                          // loader.cpp
     virtual bool p_Button0(int image, float x, float y, int frame);  // controls.cpp
     virtual int p_ShowBadges();                                      // badges.cpp
+    // Forgets every cached screen text; the next update formats them all
+    // again (text.cpp).
+    void DropTextCaches();
 
 private:
     // Steps of the frame driver (myapp.cpp, controls.cpp).
@@ -249,6 +298,8 @@ private:
     bool PlayKeyDown(int key);
     // Appends one 15-float record (draw_list.cpp).
     void AppendRecord(float op, float x, float y, float a, float b, float frame);
+    // The title menu's score lists for the current table (menus.cpp).
+    void UpdateMenuScoreLists(int lines, int base);
     // The resolution rules of p_Reload and p_Loader (loader.cpp).
     void ChooseResolutionByWidth();
     void ChooseResolutionBySize();

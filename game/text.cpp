@@ -1,7 +1,8 @@
 // Bitmap text and small string helpers: p_Text lays a string out with the
 // current font (one image record per visible character), p_rstr pads a
 // number to a fixed width, p_MyNth names the current score's place in the
-// best table, p_Rand draws from the runtime's shared generator.
+// best table, p_Rand draws from the runtime's shared generator, and
+// DropTextCaches forgets the texts the screens keep between updates.
 #include "game/myapp.h"
 
 #include <cmath>
@@ -101,15 +102,31 @@ String c_MyApp::p_rstr(int value, int width, String pad) {
 }
 
 String c_MyApp::p_MyNth() {
-    static const char *const kOrdinals[kBestScoresPerMode] = {"1st!", "2nd", "3rd", "4th", "5th",
-                                                              "6th",  "7th", "8th", "9th", "10th"};
+    // Made once: the game-over panel asks for the place in every update.
+    static const String kOrdinals[kBestScoresPerMode] = {"1st!", "2nd", "3rd", "4th", "5th",
+                                                         "6th",  "7th", "8th", "9th", "10th"};
     // A game mode without a table has no place.
     const long long base = (static_cast<long long>(gameMode) - 1) * kBestScoresPerMode;
     if (base < 0 || base + kBestScoresPerMode > kScoreTableInts) return String();
     for (int k = 0; k < kBestScoresPerMode; ++k) {
-        if (score >= scoreTable[static_cast<int>(base) + k]) return String(kOrdinals[k]);
+        if (score >= scoreTable[static_cast<int>(base) + k]) return kOrdinals[k];
     }
     return String();
+}
+
+String SpacedNumberText(int value) {
+    return String(" ") + String(value);
+}
+
+void c_MyApp::DropTextCaches() {
+    menuBestText = String();
+    menuLastText = String();
+    menuListLines = 0;
+    scoreText = CachedNumberText();
+    for (CachedNumberText &t : tokenText) t = CachedNumberText();
+    for (CachedNumberText &t : creditDialText) t = CachedNumberText();
+    highscoreText = String();
+    highscorePlace = String();
 }
 
 int c_MyApp::p_Rand(float low, float high) {

@@ -117,8 +117,13 @@ int gxtkGraphics::SetMatrix(float ma, float mb, float mc, float md, float mtx, f
 }
 
 int gxtkGraphics::SetBlend(int blend) {
+    const int mode = blend == 1 ? kGxtkBlendAdditive : kGxtkBlendAlpha;
+    // Whatever is batched was stored under the current mode; it only has to
+    // go out first when the mode really changes.
+    if (mode == blendMode) return 0;
     Flush();
-    if (blend == 1) {
+    blendMode = mode;
+    if (mode == kGxtkBlendAdditive) {
         glBlendFunc(GL_ONE, GL_ONE);
     } else {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -127,12 +132,25 @@ int gxtkGraphics::SetBlend(int blend) {
 }
 
 int gxtkGraphics::SetScissor(int x, int y, int w, int h) {
-    Flush();
-    if (x == 0 && y == 0 && w == Width() && h == Height()) {
+    const bool whole = x == 0 && y == 0 && w == Width() && h == Height();
+    const int glY = Height() - y - h;
+    // The same clip as before keeps the batch; OpenGL is told again in any
+    // case, so a clip changed behind the device's back is put right.
+    const bool same = scissorKnown && scissorOn == !whole &&
+                      (whole || (scissorBox[0] == x && scissorBox[1] == glY && scissorBox[2] == w &&
+                                 scissorBox[3] == h));
+    if (!same) Flush();
+    scissorKnown = true;
+    scissorOn = !whole;
+    if (whole) {
         glDisable(GL_SCISSOR_TEST);
     } else {
+        scissorBox[0] = x;
+        scissorBox[1] = glY;
+        scissorBox[2] = w;
+        scissorBox[3] = h;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x, Height() - y - h, w, h);
+        glScissor(x, glY, w, h);
     }
     return 0;
 }
@@ -161,6 +179,7 @@ int gxtkGraphics::BeginRender() {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendMode = kGxtkBlendAlpha;
     glDisable(GL_TEXTURE_2D);
 
     batchCount = 0;

@@ -4,8 +4,9 @@
 // batch held inside the object and issues one OpenGL draw call per batch.
 // Colours are premultiplied by alpha when a vertex is stored and the matrix
 // is applied on the processor, so colour and matrix changes never break a
-// batch. gxtkSurface owns one texture (and, until it is uploaded, the decoded
-// pixel data it is made from).
+// batch; blend and clip changes break it only when they change something.
+// gxtkSurface owns one texture (and, until it is uploaded, the decoded pixel
+// data it is made from).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,12 @@ constexpr int kGxtkBatchPoints = 1;
 constexpr int kGxtkBatchLines = 2;
 constexpr int kGxtkBatchQuads = 4;
 constexpr int kGxtkBatchFan = 5;
+
+// Blend modes as the device tracks them (SetBlend maps 1 to additive and
+// every other value to alpha blending).
+constexpr int kGxtkBlendUnknown = -1;
+constexpr int kGxtkBlendAlpha = 0;
+constexpr int kGxtkBlendAdditive = 1;
 
 // One vertex as the client arrays read it: 20 bytes, position at byte 0,
 // texture coordinate at byte 8, packed colour (bytes R, G, B, A) at byte 16.
@@ -99,6 +106,14 @@ public:
     int batchKind = 0;
     int batchCount = 0;  // primitives in the batch; vertices for a fan
     gxtkSurface *batchSurface = nullptr;
+
+    // The blend and clip OpenGL was last given through this device, so that
+    // setting the same state again does not flush the batch. BeginRender
+    // sets alpha blending; the clip carries over between frames.
+    int blendMode = kGxtkBlendUnknown;
+    bool scissorKnown = false;
+    bool scissorOn = false;
+    int scissorBox[4] = {0, 0, 0, 0};  // x, y from the bottom, width, height
 
     // Per-frame counters: reset by BeginRender, still readable after EndRender.
     int frameDrawCalls = 0;  // OpenGL draw calls issued by Flush

@@ -166,12 +166,51 @@ TEST_F(DrawListTest, BlendCodeThreeIsAdditiveAnyOtherAlphaBlending) {
     }
 }
 
-TEST_F(DrawListTest, EveryRecordIsItsOwnDrawCall) {
+TEST_F(DrawListTest, RecordsOfOneKindAndBlendShareDrawCalls) {
     app->p_CLS2D(0, 0, 0, 1);
     for (int i = 0; i < 10; ++i) app->p_Rect(i * 10.0f, 0, 5, 5);
     Render();
-    // The clear rectangle, then one call per record.
-    EXPECT_EQ(graphics->DrawCalls(), 11);
+    // The clear rectangle and the ten records are untextured quads.
+    EXPECT_EQ(graphics->DrawCalls(), 1);
+
+    // A full list from one texture with one blend, colour and alpha changing
+    // from record to record: the clear, then one call per 256 quads.
+    WritePng("gfx-hd.png", 128 * 4, 128 * 4);
+    app->loadStage = 15;
+    app->p_Loader();
+    ASSERT_NE(static_cast<c_Image *>(app->images[1]), nullptr);
+    app->p_CLS2D(0, 0, 0, 1);
+    for (int i = 0; i < 2499; ++i) {
+        app->p_SetCol(static_cast<float>(i % 256), 255, 255, i % 2 ? 1.0f : 0.5f);
+        app->p_DrawImg(1, static_cast<float>(i % 600), 100, static_cast<float>(i % 16));
+    }
+    ASSERT_EQ(app->drawListLength, 2499 * 15);
+    Render();
+    EXPECT_EQ(graphics->DrawCalls(), 1 + 10);
+}
+
+TEST_F(DrawListTest, AlternatingBlendCodesBlendEachRecordWithItsOwnMode) {
+    // Half red in alpha blending and green added in turn, over one spot.
+    app->p_CLS2D(0, 0, 100, 1);
+    for (int i = 0; i < 4; ++i) {
+        if (i % 2 == 0) {
+            app->drawBlend = 1;
+            app->p_SetCol(200, 0, 0, 0.5f);
+        } else {
+            app->drawBlend = 3;
+            app->p_SetCol(0, 40, 0, 1);
+        }
+        app->p_Rect(10, 10, 20, 20);
+    }
+    std::vector<unsigned char> px = RenderAndRead();
+    // (0, 0, 100) -> (100, 0, 50) -> (100, 40, 50) -> (150, 20, 25) -> (150, 60, 25)
+    int rgb[3];
+    PixelAt(px, 640, 20, 20, rgb);
+    EXPECT_NEAR(rgb[0], 150, 2);
+    EXPECT_NEAR(rgb[1], 60, 2);
+    EXPECT_NEAR(rgb[2], 25, 2);
+    // The clear joins the first record; every change of blend flushes.
+    EXPECT_EQ(graphics->DrawCalls(), 4);
 }
 
 TEST_F(DrawListTest, ReplayScalesImagesAndSkipsWhatCannotBeDrawn) {

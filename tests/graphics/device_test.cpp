@@ -173,6 +173,74 @@ TEST_F(DeviceTest, AdditiveBlendingAddsColours) {
     EndFrame();
 }
 
+TEST_F(DeviceTest, SettingTheSameBlendOrClipAgainKeepsTheBatch) {
+    BeginFrame();
+    gxtkSurface *sheet = SolidSurface(device, int(0xff00ff00u));
+    // As a draw list replays: blend and clip set again before every quad.
+    for (int i = 0; i < 600; ++i) {
+        device->SetBlend(0);
+        device->SetScissor(0, 0, device->Width(), device->Height());
+        device->DrawSurface(sheet, float(i % 300), 0);
+    }
+    EXPECT_EQ(device->DrawCalls(), 2) << "only full batches went out";
+    EXPECT_EQ(device->batchCount, 600 - 2 * 256);
+    device->SetBlend(7);  // any value but 1 is alpha blending: no change
+    EXPECT_EQ(device->DrawCalls(), 2);
+    device->SetBlend(1);
+    EXPECT_EQ(device->DrawCalls(), 3) << "a real change flushes";
+    device->SetBlend(1);
+    device->DrawSurface(sheet, 0, 0);
+    device->SetBlend(1);
+    EXPECT_EQ(device->batchCount, 1);
+    EndFrame();
+    EXPECT_EQ(device->DrawCalls(), 4);
+}
+
+TEST_F(DeviceTest, ChangingTheBlendMidBatchBlendsEachPartWithItsOwnMode) {
+    BeginFrame();
+    device->Cls(0, 0, 100);
+    // Alpha, additive, alpha, additive over one spot, each drawn with the
+    // mode set just before it.
+    device->SetBlend(0);
+    device->SetColor(200, 0, 0);
+    device->SetAlpha(0.5f);
+    device->DrawRect(0, 0, 8, 8);  // (100, 0, 50)
+    device->SetBlend(1);
+    device->SetColor(0, 40, 0);
+    device->SetAlpha(1);
+    device->DrawRect(0, 0, 8, 8);  // (100, 40, 50)
+    device->SetBlend(0);
+    device->SetColor(200, 0, 0);
+    device->SetAlpha(0.5f);
+    device->DrawRect(0, 0, 8, 8);  // (150, 20, 25)
+    device->SetBlend(1);
+    device->SetColor(0, 40, 0);
+    device->SetAlpha(1);
+    device->DrawRect(0, 0, 8, 8);  // (150, 60, 25)
+    EXPECT_EQ(device->DrawCalls(), 3);
+    ExpectRgbNear(PixelAt(4, 4), 150, 60, 25);
+    EXPECT_EQ(device->DrawCalls(), 4);
+    EndFrame();
+}
+
+TEST_F(DeviceTest, ChangingTheClipFlushesWhatWasDrawnUnderTheOldOne) {
+    BeginFrame();
+    device->Cls(0, 0, 0);
+    device->SetScissor(0, 0, 20, 20);
+    device->SetColor(255, 0, 0);
+    device->DrawRect(0, 0, 40, 40);
+    device->SetScissor(0, 0, 20, 20);
+    EXPECT_EQ(device->DrawCalls(), 0) << "the same clip keeps the batch";
+    device->SetScissor(0, 0, device->Width(), device->Height());
+    EXPECT_EQ(device->DrawCalls(), 1);
+    device->SetColor(0, 0, 255);
+    device->DrawRect(50, 50, 10, 10);
+    ExpectRgbNear(PixelAt(10, 10), 255, 0, 0);
+    ExpectRgbNear(PixelAt(30, 30), 0, 0, 0);
+    ExpectRgbNear(PixelAt(55, 55), 0, 0, 255);
+    EndFrame();
+}
+
 // ---------------------------------------------------------------------------
 // Fans
 // ---------------------------------------------------------------------------
