@@ -11,7 +11,7 @@ import unittest
 import board
 import harness
 from test_saved import parse_state
-from test_state_faults import TracedGame, flip_sound, leftovers, old_state, read, start_game
+from test_state_faults import flip_sound, leftovers, old_state, read, start_game, strace
 
 STATE = board.STATE
 # Updates run for a while after an input so that the game has acted on it.
@@ -95,20 +95,22 @@ class CloseTest(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_close_while_the_save_fails_exits_0_and_keeps_the_old_file(self):
-        for inject, trace in [("rename:error=EXDEV", "rename"), ("fsync:error=EIO", "fsync")]:
-            with self.subTest(inject=inject):
-                game = TracedGame(inject, trace)
+        for call, error in [("rename", "EXDEV"), ("fsync", "EIO")]:
+            with self.subTest(call=call):
+                game = harness.Game()
                 with open(game.path(STATE), "wb") as f:
                     f.write(old_state())
                 start_game(self, game)
                 flip_sound(game)
                 time.sleep(SETTLE)
+                # Attached only now, so the fault meets the closing save.
+                fault = strace(self, game, call, ["%s:error=%s" % (call, error)])
                 game.close()
                 self.assertEqual(game.wait_exit(), 0, game.output())
-                self.assertTrue(game.injected(), "the save never met the fault")
+                fault.detach()
+                self.assertTrue(fault.injected(), "the save never met the fault")
                 self.assertEqual(read(game.path(STATE)), old_state())
                 self.assertEqual(leftovers(game), [])
-
 
 if __name__ == "__main__":
     harness.main()
