@@ -7,7 +7,13 @@
 // the rectangle, ellipse and line op codes), 1 x, 2 y, 3 rotation, 4 scale x
 // / width / x radius / line end x, 5 scale y / height / y radius / line end
 // y, 6 frame, 7 alpha, 10-12 colour, 13 blend code. 8, 9 and 14 are unused.
+//
+// A frame is worth drawing only when it differs from the one the window
+// shows: FrameChanged compares the list and everything else the replay
+// reads with what p_OnRender drew last.
 #include "game/myapp.h"
+
+#include <cstring>
 
 #include "graphics/graphics.h"
 
@@ -178,5 +184,38 @@ int c_MyApp::p_OnRender() {
                                    a * scaleX * imageScale, b * scaleY * imageScale, frame);
         }
     }
+    RememberPresentedFrame();
     return 0;
+}
+
+void c_MyApp::RememberPresentedFrame() {
+    std::memcpy(presentedList.data(), drawList.Data(),
+                static_cast<size_t>(drawListLength) * sizeof(float));
+    presentedLength = drawListLength;
+    presentedClear[0] = clearRed;
+    presentedClear[1] = clearGreen;
+    presentedClear[2] = clearBlue;
+    presentedClear[3] = clearAlpha;
+    presentedImageScale = imageScale;
+    for (int slot = 0; slot < kImageSlots; ++slot) presentedImages[slot] = images[slot];
+    presentedTextures = gxtkTextureChanges();
+}
+
+// The window size is not compared here: the host renders after every
+// change of it. Values compare bit for bit, so -0 against 0 or a NaN count
+// as a change: at worst one frame too many is drawn, never one too few.
+bool c_MyApp::FrameChanged() {
+    // The overlay shows the render rate, and the music player decodes its
+    // song in render frames: both need every render.
+    if (DebugMode == 1 || HasMusic == 1) return true;
+    if (presentedLength != drawListLength) return true;
+    const float clear[4] = {clearRed, clearGreen, clearBlue, clearAlpha};
+    if (std::memcmp(clear, presentedClear, sizeof clear) != 0) return true;
+    if (std::memcmp(&imageScale, &presentedImageScale, sizeof imageScale) != 0) return true;
+    if (gxtkTextureChanges() != presentedTextures) return true;
+    for (int slot = 0; slot < kImageSlots; ++slot) {
+        if (images[slot] != presentedImages[slot]) return true;
+    }
+    return std::memcmp(drawList.Data(), presentedList.data(),
+                       static_cast<size_t>(drawListLength) * sizeof(float)) != 0;
 }

@@ -92,7 +92,8 @@ c_MyApp::c_MyApp()
       touchX(kTouchSlots),
       touchY(kTouchSlots),
       sounds(kSoundSlots),
-      board(kBoardInts) {
+      board(kBoardInts),
+      presentedList(kDrawListFloats) {
     musicPlayer = (new c_TzPlayer())->m_new();
 }
 

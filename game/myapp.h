@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "host/app.h"
 #include "runtime/runtime.h"
@@ -223,6 +224,16 @@ public:
     String highscoreText;
     String highscorePlace;
 
+    // The frame the window shows, as p_OnRender last drew it: its records,
+    // clear colour, image scale, image table and the texture count then
+    // (draw_list.cpp). The image pointers are only compared, never followed.
+    std::vector<float> presentedList;  // kDrawListFloats, made once
+    int presentedLength = -1;          // -1: nothing drawn yet
+    float presentedClear[4] = {};
+    float presentedImageScale = 0.0f;
+    c_Image *presentedImages[kImageSlots] = {};
+    unsigned long presentedTextures = 0;
+
     // Creates every table at its final size (myapp.cpp).
     c_MyApp();
     c_MyApp *m_new();
@@ -234,6 +245,7 @@ public:
     int p_OnResume() override;
     int p_OnUpdate() override;
     int p_OnRender() override;
+    bool FrameChanged() override;  // draw_list.cpp
 
     virtual int p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount,
                           int flags);                                           // loader.cpp
@@ -298,6 +310,8 @@ private:
     bool PlayKeyDown(int key);
     // Appends one 15-float record (draw_list.cpp).
     void AppendRecord(float op, float x, float y, float a, float b, float frame);
+    // Keeps what p_OnRender has just drawn for FrameChanged (draw_list.cpp).
+    void RememberPresentedFrame();
     // The title menu's score lists for the current table (menus.cpp).
     void UpdateMenuScoreLists(int lines, int base);
     // The resolution rules of p_Reload and p_Loader (loader.cpp).

@@ -34,13 +34,35 @@ std::uint32_t ColorByte(float v) {
     return static_cast<std::uint32_t>(v);
 }
 
-// The window the device draws into: the host's current context.
-void ReadWindowSize(int *width, int *height) {
+// The size of the window the device draws into, asked of GLFW about the
+// current context's window.
+void AskWindowSize(int *width, int *height) {
     GLFWwindow *window = glfwGetCurrentContext();
     if (window) glfwGetWindowSize(window, width, height);
 }
 
+gxtkWindowSizeSource windowSizeSource = AskWindowSize;
+
+void ReadWindowSize(int *width, int *height) {
+    windowSizeSource(width, height);
+}
+
+// Textures created, filled or deleted so far.
+unsigned long textureChanges = 0;
+
 }  // namespace
+
+void gxtkSetWindowSizeSource(gxtkWindowSizeSource source) {
+    windowSizeSource = source ? source : AskWindowSize;
+}
+
+unsigned long gxtkTextureChanges() {
+    return textureChanges;
+}
+
+void gxtkNoteTextureChange() {
+    ++textureChanges;
+}
 
 // ---------------------------------------------------------------------------
 // Colour packing
@@ -192,6 +214,7 @@ void gxtkGraphics::EndRender() {
     Flush();
     GLFWwindow *window = glfwGetCurrentContext();
     if (window) glfwSwapBuffers(window);
+    ++framesPresented;
 }
 
 void gxtkGraphics::DiscardGraphics() {}

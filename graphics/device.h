@@ -118,6 +118,8 @@ public:
     // Per-frame counters: reset by BeginRender, still readable after EndRender.
     int frameDrawCalls = 0;  // OpenGL draw calls issued by Flush
     int frameVertices = 0;   // vertices those draw calls sent
+    // Frames ended with a buffer swap since the device was made.
+    long framesPresented = 0;
 
     gxtkGraphics();
     void mark() override;
@@ -168,3 +170,15 @@ private:
 // them: bytes R, G, B, A of the premultiplied colour. Each byte is clamped to
 // 0..255, so out-of-range inputs give the nearest representable colour.
 std::uint32_t gxtkPackColor(float r, float g, float b, float alpha);
+
+// Where BeginRender reads the window size. By default the device asks GLFW
+// about the current context's window, a round trip to the X server; the
+// host points it at the size its window callbacks keep. Null restores the
+// default.
+using gxtkWindowSizeSource = void (*)(int *width, int *height);
+void gxtkSetWindowSizeSource(gxtkWindowSizeSource source);
+
+// Counts every texture created, filled, updated or deleted, so that a frame
+// drawn from the same records can tell that its pictures changed.
+unsigned long gxtkTextureChanges();
+void gxtkNoteTextureChange();

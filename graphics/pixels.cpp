@@ -82,6 +82,7 @@ int gxtkGraphics::WritePixels2(gxtkSurface *surface, Array<int> pixels, int x, i
     glBindTexture(GL_TEXTURE_2D, surface->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, buffer);
+    gxtkNoteTextureChange();
     std::free(buffer);
     return 0;
 }

@@ -85,8 +85,16 @@ gxtkSurface::gxtkSurface() {}
 gxtkSurface::gxtkSurface(unsigned char *pixels, int w, int h, int bytesPerPixel)
     : data(pixels), width(w), height(h), depth(bytesPerPixel) {}
 
+// A surface that is collected can no longer be drawn, so its texture going
+// away changes no frame: only a Discard while it is in use counts.
 gxtkSurface::~gxtkSurface() {
-    Discard();
+    if (texture != 0) {
+        GLuint name = texture;
+        glDeleteTextures(1, &name);
+        texture = 0;
+    }
+    std::free(data);
+    data = nullptr;
 }
 
 void gxtkSurface::SetData(unsigned char *pixels, int w, int h, int bytesPerPixel) {
@@ -102,6 +110,7 @@ int gxtkSurface::Discard() {
         GLuint name = texture;
         glDeleteTextures(1, &name);
         texture = 0;
+        gxtkNoteTextureChange();
     }
     if (data) {
         std::free(data);
@@ -136,6 +145,7 @@ bool gxtkSurface::OnUnsafeLoadComplete() {
     GLuint name = 0;
     glGenTextures(1, &name);
     texture = name;
+    gxtkNoteTextureChange();
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

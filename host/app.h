@@ -28,6 +28,10 @@ public:
     virtual int p_OnUpdate();
     virtual int p_OnLoading();
     virtual int p_OnRender();
+    // Whether p_OnRender would now draw anything other than the frame it
+    // drew last; true here, so an application that does not know renders
+    // every frame. Must change nothing.
+    virtual bool FrameChanged();
     void mark() override;
 };
 
@@ -47,6 +51,7 @@ public:
     void ResumeGame() override;
     void UpdateGame() override;
     void RenderGame() override;
+    bool FrameChanged() override;
     void KeyEvent(int event, int data) override;
     void MouseEvent(int event, int data, float x, float y) override;
     void TouchEvent(int event, int data, float x, float y) override;

@@ -52,6 +52,9 @@ int c_App::p_OnLoading() {
 int c_App::p_OnRender() {
     return 0;
 }
+bool c_App::FrameChanged() {
+    return true;
+}
 void c_App::mark() {}
 
 // ---------------------------------------------------------------------------
@@ -103,6 +106,10 @@ void c_GameDelegate::RenderGame() {
         bb_graphics_renderDevice = nullptr;
     }
     graphics->EndRender();
+}
+
+bool c_GameDelegate::FrameChanged() {
+    return bb_app__app->FrameChanged();
 }
 
 void c_GameDelegate::KeyEvent(int event, int data) {

@@ -15,16 +15,18 @@ const char *const kProgramName = "tesselon";
 const char *const kVersion = TESSELON_VERSION;
 
 const char *const kUsage =
-    "Usage: tesselon [--fullscreen]\n"
+    "Usage: tesselon [--fullscreen] [--render-every-frame]\n"
     "       tesselon --help | --version\n"
     "\n"
     "An arcade puzzle game: step across the board while the path behind you\n"
     "closes. Runs in the current folder, reading ./data and keeping the saved\n"
     "state in ./.vantixstate.\n"
     "\n"
-    "  --fullscreen  start in fullscreen (F11 or Alt+Enter switches)\n"
-    "  -h, --help    show this help and exit\n"
-    "  --version     show the version and exit\n";
+    "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches)\n"
+    "  --render-every-frame  draw all 60 frames a second, also when the picture\n"
+    "                        stands still (more CPU; for comparisons)\n"
+    "  -h, --help            show this help and exit\n"
+    "  --version             show the version and exit\n";
 
 }  // namespace
 
@@ -46,6 +48,10 @@ CommandLine ParseCommandLine(int argc, const char *const *argv) {
         }
         if (std::strcmp(arg, "--fullscreen") == 0) {
             line.fullscreen = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--render-every-frame") == 0) {
+            line.renderEveryFrame = true;
             continue;
         }
         line.action = CommandLine::Action::Error;

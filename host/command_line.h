@@ -1,6 +1,6 @@
-// The program's command line: --help, --version and --fullscreen. Anything
-// else is a usage error. Read before GLFW starts, so --help and --version
-// work without a display.
+// The program's command line: --help, --version, --fullscreen and
+// --render-every-frame. Anything else is a usage error. Read before GLFW
+// starts, so --help and --version work without a display.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +14,7 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Error };
     Action action = Action::Play;
     bool fullscreen = false;
+    bool renderEveryFrame = false;
     // The argument that was not understood (Action::Error).
     std::string bad;
 };

@@ -141,6 +141,14 @@ void BBGame::RenderGame() {
     gc_collect();
 }
 
+// A question, not an event: no collector step follows.
+bool BBGame::FrameChanged() {
+    if (!_started) return false;
+    bool changed = true;
+    if (_delegate) Deliver(this, [&] { changed = _delegate->FrameChanged(); });
+    return changed;
+}
+
 void BBGame::KeyEvent(int event, int data) {
     if (!_started) return;
     if (_delegate) Deliver(this, [&] { _delegate->KeyEvent(event, data); });

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "graphics/device.h"
 #include "host/fullscreen.h"
 #include "host/host.h"
 #include "host/platform.h"
@@ -47,11 +48,47 @@ void CloseCallback(GLFWwindow *window) {
     if (BBGlfwGame::OnWindowClose() == 0) glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
 
+// The platform whose callbacks are installed; the render device reads the
+// window size through it.
+GlfwPlatform *installedPlatform = nullptr;
+
+GlfwPlatform *PlatformOf(GLFWwindow *window) {
+    return static_cast<GlfwPlatform *>(glfwGetWindowUserPointer(window));
+}
+
+void IconifyCallback(GLFWwindow *window, int iconified) {
+    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordIconified(iconified != 0);
+}
+
+void FocusCallback(GLFWwindow *window, int focused) {
+    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordFocused(focused != 0);
+}
+
+void SizeCallback(GLFWwindow *window, int width, int height) {
+    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordSize(width, height);
+}
+
+// The window was exposed: what it showed is gone.
+void RefreshCallback(GLFWwindow *window) {
+    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordRedraw();
+}
+
+void InstalledWindowSize(int *width, int *height) {
+    if (installedPlatform) installedPlatform->WindowSize(width, height);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // GlfwPlatform
 // ---------------------------------------------------------------------------
+
+GlfwPlatform::~GlfwPlatform() {
+    if (installedPlatform != this) return;
+    installedPlatform = nullptr;
+    gxtkSetWindowSizeSource(nullptr);
+    glfwSetWindowUserPointer(_window, nullptr);
+}
 
 double GlfwPlatform::Now() {
     return glfwGetTime();
@@ -80,20 +117,63 @@ bool GlfwPlatform::WindowOpen() {
 }
 
 bool GlfwPlatform::WindowIconified() {
+    if (_installed) return _iconified;
     return _window && glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0;
 }
 
 bool GlfwPlatform::WindowActive() {
+    if (_installed) return _focused;
     return _window && glfwGetWindowAttrib(_window, GLFW_FOCUSED) != 0;
 }
 
+bool GlfwPlatform::TakeRedrawRequest() {
+    const bool redraw = _redraw;
+    _redraw = false;
+    return redraw;
+}
+
+// The window's state is asked once here; from then on the callbacks keep it.
 void GlfwPlatform::InstallCallbacks() {
     if (!_window) return;
+    _iconified = glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0;
+    _focused = glfwGetWindowAttrib(_window, GLFW_FOCUSED) != 0;
+    glfwGetWindowSize(_window, &_width, &_height);
+    _installed = true;
+    installedPlatform = this;
+    glfwSetWindowUserPointer(_window, this);
+    gxtkSetWindowSizeSource(InstalledWindowSize);
+
     glfwSetKeyCallback(_window, KeyCallback);
     glfwSetCharCallback(_window, CharCallback);
     glfwSetMouseButtonCallback(_window, MouseButtonCallback);
     glfwSetCursorPosCallback(_window, CursorPosCallback);
     glfwSetWindowCloseCallback(_window, CloseCallback);
+    glfwSetWindowIconifyCallback(_window, IconifyCallback);
+    glfwSetWindowFocusCallback(_window, FocusCallback);
+    glfwSetWindowSizeCallback(_window, SizeCallback);
+    glfwSetWindowRefreshCallback(_window, RefreshCallback);
+}
+
+// Restoring, a focus change and a new size each want one fresh picture.
+void GlfwPlatform::RecordIconified(bool iconified) {
+    _iconified = iconified;
+    if (!iconified) _redraw = true;
+}
+
+void GlfwPlatform::RecordFocused(bool focused) {
+    _focused = focused;
+    _redraw = true;
+}
+
+void GlfwPlatform::RecordSize(int width, int height) {
+    _width = width;
+    _height = height;
+    _redraw = true;
+}
+
+void GlfwPlatform::WindowSize(int *width, int *height) const {
+    *width = _width;
+    *height = _height;
 }
 
 void GlfwPlatform::SetCursorVisible(bool visible) {

@@ -42,6 +42,10 @@ public:
     virtual void ResumeGame() {}
     virtual void UpdateGame() {}
     virtual void RenderGame() {}
+    // Whether a render now would draw anything other than the frame last
+    // presented; the host skips the render and the buffer swap when not.
+    // Nothing may change here. Every frame differs unless the game says so.
+    virtual bool FrameChanged() { return true; }
     virtual void KeyEvent(int /*event*/, int /*data*/) {}
     virtual void MouseEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
     virtual void TouchEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
@@ -89,6 +93,7 @@ public:
     virtual void ResumeGame();
     virtual void UpdateGame();
     virtual void RenderGame();
+    virtual bool FrameChanged();
     virtual void KeyEvent(int event, int data);
     virtual void MouseEvent(int event, int data, float x, float y);
     virtual void TouchEvent(int event, int data, float x, float y);
@@ -134,6 +139,11 @@ public:
     // The run loop; returns when the window is no longer open.
     virtual void Run();
 
+    // Renders every frame instead of only those that differ from the one
+    // the window shows (off by default; for comparisons and benchmarks).
+    void SetRenderEveryFrame(bool every) { _renderEveryFrame = every; }
+    bool RenderEveryFrame() const { return _renderEveryFrame; }
+
     // Callbacks the platform installs (GLFW 3 arguments already reduced to
     // these). OnKey, OnChar, OnMouseButton, TransKey, KeyToChar: input/.
     static void OnKey(int key, int action);
@@ -156,8 +166,13 @@ protected:
     HostPlatform *_platform = nullptr;
     bool _ownsPlatform = false;
     bool _iconified = false;
+    bool _renderEveryFrame = false;
     double _nextUpdateTime = 0.0;
     double _updatePeriod = 0.0;
+
+    // Renders unless the window keeps the right picture already: no redraw
+    // request from the window and no change in the game's frame.
+    void RenderIfChanged();
 };
 
 // ---------------------------------------------------------------------------

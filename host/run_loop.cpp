@@ -1,6 +1,7 @@
 // BBGlfwGame::Run: the fixed-rate loop. Polls window events, suspends on
 // iconify and resumes when restored and focused, sleeps until the next
-// update is due, runs one to four updates and renders once.
+// update is due, runs one to four updates and renders once, unless the
+// frame is the one the window already shows.
 #include "host/host.h"
 #include "host/platform.h"
 
@@ -43,7 +44,7 @@ void BBGlfwGame::Run() {
 
         // Nothing to update: render per batch of events.
         if (_updateRate == 0 || _suspended) {
-            if (!_iconified) RenderGame();
+            if (!_iconified) RenderIfChanged();
             platform.WaitEvents();
             continue;
         }
@@ -63,8 +64,15 @@ void BBGlfwGame::Run() {
                 break;
             }
         }
-        RenderGame();
+        RenderIfChanged();
         // Still due after four updates: resynchronise instead of catching up.
         if (behind && _updateRate != 0) _nextUpdateTime = platform.Now();
     }
+}
+
+// The window's redraw request is taken on every pass, so one that arrives
+// while the frame changes anyway is not left over for a later one.
+void BBGlfwGame::RenderIfChanged() {
+    const bool redraw = _platform->TakeRedrawRequest();
+    if (_renderEveryFrame || redraw || FrameChanged()) RenderGame();
 }

@@ -76,6 +76,12 @@ class Image:
         self.height = height
         self._rgb = rgb
 
+    def __eq__(self, other):
+        return (isinstance(other, Image) and (self.width, self.height, self._rgb) ==
+                (other.width, other.height, other._rgb))
+
+    __hash__ = None
+
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self._rgb[i:i + 3])

@@ -130,7 +130,9 @@ class FullscreenTest(unittest.TestCase):
         time.sleep(LOAD_TIME)
         # Still the title menu: Enter would have started a game.
         p.wait_title()
-        game.key("Return")
+        # The window manager may leave the focus elsewhere after the switch.
+        game.activate()
+        p.key("Return")
         p.wait_still_board()  # a plain Enter still does
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())

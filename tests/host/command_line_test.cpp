@@ -47,6 +47,24 @@ TEST(CommandLine, OptionsAndErrors) {
     }
 }
 
+TEST(CommandLine, RenderEveryFrameGoesWithTheOtherOptions) {
+    const std::vector<std::vector<const char *>> plays = {
+        {"tesselon", "--render-every-frame"},
+        {"tesselon", "--fullscreen", "--render-every-frame"},
+        {"tesselon", "--render-every-frame", "--fullscreen"},
+    };
+    for (const auto &argv : plays) {
+        const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.action, Action::Play);
+        EXPECT_TRUE(line.renderEveryFrame);
+        EXPECT_EQ(line.fullscreen, argv.size() == 3);
+    }
+    const char *plain[] = {"tesselon", "--fullscreen"};
+    EXPECT_FALSE(ParseCommandLine(2, plain).renderEveryFrame);
+    const char *misspelt[] = {"tesselon", "--render-every-frames"};
+    EXPECT_EQ(ParseCommandLine(2, misspelt).action, Action::Error);
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
     char buffer[256] = {};
     FILE *out = fmemopen(buffer, sizeof buffer - 1, "w");

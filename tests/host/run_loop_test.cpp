@@ -159,6 +159,87 @@ TEST_F(RunLoopTest, LosingFocusAloneKeepsUpdatingAndRendering) {
     EXPECT_NE(Find("render", unfocused), -1);
 }
 
+// A game that says its frame is unchanged is asked after each pass's
+// updates and not rendered; only the first frame after the start is drawn
+// without asking.
+TEST_F(RunLoopTest, AnUnchangedFrameIsNeitherRenderedNorPresented) {
+    StartAt60Hz();
+    delegate->frameChanged = [] { return false; };
+    platform.maxBatches = 5;
+    host.Run();
+    EXPECT_EQ(log, (Log{"callbacks", "start", "render", "poll", "sleep", "poll", "update",
+                        "changed?", "poll", "sleep", "poll", "update", "changed?", "poll"}));
+}
+
+// The window's redraw request draws exactly one frame, whatever the game
+// says; the request is taken on every pass, so one raised while the frame
+// changes anyway is not left over for the next pass.
+TEST_F(RunLoopTest, EachRedrawRequestDrawsOneFrame) {
+    StartAt60Hz();
+    bool changed = false;
+    delegate->frameChanged = [&] { return changed; };
+    platform.maxBatches = 16;
+    platform.script = [&](int batch) {
+        changed = batch == 8;
+        if (batch == 4 || batch == 8) {
+            platform.redraw = true;
+            log.push_back("exposed");
+        }
+    };
+    host.Run();
+    EXPECT_GE(Count("update"), 6);
+    EXPECT_EQ(Count("render"), 3);  // the first frame, then one per request
+    const int first = Find("exposed");
+    const int second = Find("exposed", first + 1);
+    EXPECT_EQ(Between(Find("update", first), Find("poll", first + 1)), (Log{"render"}));
+    EXPECT_EQ(Between(Find("update", second), Find("poll", second + 1)), (Log{"render"}));
+    EXPECT_FALSE(platform.redraw);
+}
+
+TEST_F(RunLoopTest, RenderEveryFrameIgnoresTheGamesAnswer) {
+    StartAt60Hz();
+    delegate->frameChanged = [] { return false; };
+    host.SetRenderEveryFrame(true);
+    platform.maxBatches = 9;
+    host.Run();
+    EXPECT_EQ(Count("update"), 4);
+    EXPECT_EQ(Count("render"), 5);
+    EXPECT_EQ(Count("changed?"), 0);
+}
+
+// Without updates the loop still draws per batch of events, but only
+// frames that changed or that the window asks for.
+TEST_F(RunLoopTest, AtRateZeroOnlyChangedOrRequestedFramesAreDrawn) {
+    bool changed = false;
+    delegate->frameChanged = [&] { return changed; };
+    platform.maxBatches = 9;  // a poll and a wait per pass
+    platform.script = [&](int batch) {
+        changed = batch == 3;
+        if (batch == 5) platform.redraw = true;
+    };
+    host.Run();
+    EXPECT_EQ(log, (Log{"callbacks", "start", "render", "poll", "changed?", "wait", "poll",
+                        "changed?", "render", "wait", "poll", "render", "wait", "poll", "changed?",
+                        "wait", "poll"}));
+}
+
+TEST_F(RunLoopTest, FrameChangedAsksNothingBeforeTheStartAndGuardsExceptions) {
+    delegate->frameChanged = [] { return true; };
+    EXPECT_FALSE(host.FrameChanged());
+    EXPECT_TRUE(log.empty());
+    host.StartGame();
+    const int collections = host.collections;
+    EXPECT_TRUE(host.FrameChanged());
+    EXPECT_EQ(host.collections, collections);  // a question: no collector step
+    delegate->frameChanged = []() -> bool { throw new ThrowableObject; };
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            host.FrameChanged();
+        },
+        ::testing::ExitedWithCode(255), "Vantix Runtime Error : Uncaught Vantix Exception");
+}
+
 TEST_F(RunLoopTest, ReturnsAsSoonAsTheWindowIsNoLongerOpen) {
     StartAt60Hz();
     platform.script = [this](int batch) {

@@ -19,6 +19,7 @@ public:
     bool iconified = false;
     bool active = true;
     bool cursorVisible = true;
+    bool redraw = false;   // the window's redraw request, taken by the loop
     int batches = 0;       // PollEvents + WaitEvents calls so far
     int maxBatches = 400;  // the window closes after this many, whatever the script
     std::vector<std::string> *log = nullptr;
@@ -34,6 +35,11 @@ public:
     bool WindowOpen() override { return open; }
     bool WindowIconified() override { return iconified; }
     bool WindowActive() override { return active; }
+    bool TakeRedrawRequest() override {
+        const bool was = redraw;
+        redraw = false;
+        return was;
+    }
     void InstallCallbacks() override { Log("callbacks"); }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
 
@@ -56,6 +62,8 @@ public:
     std::vector<std::string> *log = nullptr;
     std::function<void()> onStart;
     std::function<void()> onUpdate;
+    // Answers FrameChanged (logged as "changed?"); null: the default answer.
+    std::function<bool()> frameChanged;
 
     void StartGame() override {
         Log("start");
@@ -68,6 +76,11 @@ public:
         if (onUpdate) onUpdate();
     }
     void RenderGame() override { Log("render"); }
+    bool FrameChanged() override {
+        if (!frameChanged) return BBGameDelegate::FrameChanged();
+        Log("changed?");
+        return frameChanged();
+    }
     void KeyEvent(int event, int data) override {
         Log("key " + std::to_string(event) + " " + std::to_string(data));
     }

@@ -51,6 +51,10 @@ void OpenWindowOnce() {
 
 }  // namespace
 
+void ManualClockPlatform::WaitEvents() {
+    glfwWaitEventsTimeout(0.01);
+}
+
 void GameFixture::SetUp() {
     OpenWindowOnce();
     ASSERT_NE(window, nullptr);

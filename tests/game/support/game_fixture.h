@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,24 @@ class gxtkGraphics;
 class gxtkAudio;
 class c_InputDevice;
 
-// The window's platform with the clock replaced by a hand-moved one.
+// The window's platform with the clock replaced by a hand-moved one. When
+// the real run loop drives it, its sleeps move the clock instead of
+// waiting, waiting for events gives up after a moment (so a suspended loop
+// still comes round to the test), and onPoll runs before each event poll.
 class ManualClockPlatform : public GlfwPlatform {
 public:
     explicit ManualClockPlatform(GLFWwindow *window) : GlfwPlatform(window) {}
     double Now() override { return now; }
+    void Sleep(double seconds) override {
+        if (seconds > 0) now += seconds;
+    }
+    void PollEvents() override {
+        if (onPoll) onPoll();
+        GlfwPlatform::PollEvents();
+    }
+    void WaitEvents() override;
     double now = 0.0;  // seconds
+    std::function<void()> onPoll;
 };
 
 // The host with its started flag reachable, so each test can start its own

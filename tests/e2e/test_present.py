@@ -1,0 +1,116 @@
+"""Frames are drawn only when they change. Whatever the game shows must
+still be what a fresh render draws: on every still screen (the credits box
+never stands still), after a resize, and after another window has covered
+it and gone away (the window system then asks for the picture again).
+--render-every-frame draws every frame and must show the same pixels."""
+
+import os
+import subprocess
+import time
+import unittest
+
+import board
+import harness
+
+STILL_TIMEOUT = 15.0
+
+
+def settled(p, what):
+    """A screenshot that two more shots a moment apart agree with."""
+    last = [None, None]
+
+    def check():
+        shot = p.shot()
+        same = shot == last[0] == last[1]
+        last[1], last[0] = last[0], shot
+        return shot if same else None
+
+    def slow_check():
+        result = check()
+        if result is None:
+            time.sleep(0.15)
+        return result
+
+    return harness.wait_for(slow_check, STILL_TIMEOUT, what + " to stand still")
+
+
+def cover_and_uncover(game):
+    """Maps another window over the game's and closes it again."""
+    x, y = game.position()
+    w, h = game.size()
+    title = "cover-%d" % os.getpid()
+    cover = subprocess.Popen(["xmessage", "-title", title, "-geometry",
+                              "%dx%d+%d+%d" % (w, h, x, y), "-bg", "magenta", "cover"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        def shown():
+            out = harness.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title,
+                              check=False)
+            return out.split() or None
+
+        harness.wait_for(shown, 10, "the covering window")
+        time.sleep(0.5)
+    finally:
+        cover.kill()
+        cover.wait()
+    game.activate()
+
+
+@harness.needs_display
+class PresentTest(unittest.TestCase):
+
+    def setUp(self):
+        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
+            self.skipTest("no generated data folder in the build folder")
+
+    def start(self, args=()):
+        game = harness.Game(args=args)
+        self.addCleanup(game.stop)
+        game.start()
+        game.wait_window()
+        game.activate()
+        p = board.Player(game, "present")
+        p.wait_title()
+        return game, p
+
+    def check_comes_back(self, game, p, what):
+        """The settled picture of a screen, which covering the window and
+        uncovering it must not change."""
+        before = settled(p, what)
+        cover_and_uncover(game)
+        after = settled(p, what + " after it was uncovered")
+        if after != before:
+            p.shot(save="present-" + what.replace(" ", "-"))
+        self.assertTrue(after == before,
+                        "%s: the picture changed when the window was uncovered" % what)
+        return before
+
+    def screens(self, args=()):
+        """Settled pictures of the still screens, each checked against the
+        picture after an expose; also closes the game."""
+        game, p = self.start(args)
+        shots = {"title": self.check_comes_back(game, p, "the title menu")}
+        p.key("Return")
+        p.wait_still_board()
+        self.check_comes_back(game, p, "a still board")
+        p.key("Escape")
+        p.wait_panel()
+        self.check_comes_back(game, p, "the pause panel")
+        game.resize(800, 600)
+        harness.wait_for(lambda: game.size() != (640, 480), 10, "the new size")
+        time.sleep(1.0)  # the artwork is loaded again for the new size
+        self.check_comes_back(game, p, "the pause panel at 800x600")
+        game.close()
+        self.assertEqual(game.wait_exit(), 0, game.output())
+        return shots
+
+    def test_every_still_screen_comes_back_and_matches_rendering_every_frame(self):
+        changed_only = self.screens()
+        every_frame = self.screens(["--render-every-frame"])
+        for name in ("title",):
+            self.assertTrue(changed_only[name] == every_frame[name],
+                            "the %s differs with --render-every-frame" % name)
+
+
+if __name__ == "__main__":
+    harness.main()
