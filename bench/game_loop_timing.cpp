@@ -4,10 +4,14 @@
 // the first rendered title menu. Everything else is the program itself: the
 // window, the devices, the asset pack in ./data and the game object.
 //
-//   game_loop_timing SECONDS [title|play|soak]
+//   game_loop_timing SECONDS [title|play|pause|credits|soak] [every]
 //
 // "play" starts a game as soon as the title menu is up (the player then
-// stands still, which the game allows for ever). "soak" leaves the game to
+// stands still, which the game allows for ever); "pause" then opens the
+// pause panel with Escape; "credits" opens the credits box on the title
+// menu. "every" renders every frame (--render-every-frame). Each update's
+// lateness is its start against the time the loop had scheduled it for.
+// "soak" leaves the game to
 // whoever drives its window and prints the collector's counters every
 // 10 s ("gc t=... bytes=... max_bytes=... objects=..."). Prints one line of
 // key=value pairs at the end. Needs DISPLAY.
@@ -33,6 +37,9 @@
 #include "host/platform.h"
 
 namespace {
+
+// The runtime's key code of Escape.
+constexpr int kEscapeKey = 27;
 
 double Monotonic() {
     timespec ts;
@@ -68,8 +75,14 @@ double Monotonic0() {
 
 class TimedHost : public BBVantixGame {
 public:
-    TimedHost(GLFWwindow *window, double seconds, bool play, bool soak)
-        : BBVantixGame(window), window_(window), seconds_(seconds), play_(play), soak_(soak) {}
+    TimedHost(GLFWwindow *window, double seconds, bool play, bool soak, bool pause, bool credits)
+        : BBVantixGame(window),
+          window_(window),
+          seconds_(seconds),
+          play_(play || pause),
+          soak_(soak),
+          pause_(pause),
+          credits_(credits) {}
 
     void UpdateGame() override {
         const double now = Monotonic();
@@ -79,13 +92,25 @@ public:
                         gc_alloced_bytes, gc_max_alloced_bytes, gc_alloced_objs);
             std::fflush(stdout);
         }
-        if (measuring_) updates_.push_back(now);
+        if (measuring_) {
+            updates_.push_back(now);
+            // The loop has already moved the schedule on by one period.
+            lateness_.push_back(_platform->Now() - (_nextUpdateTime - _updatePeriod));
+        }
         BBVantixGame::UpdateGame();
         c_MyApp *app = static_cast<c_MyApp *>(bb_app__app);
         if (!app || app->loadStage > 0) return;
         if (play_ && titleAt_ > 0 && app->screenMode == kScreenMenu && !started_) {
             app->screenMode = kScreenEnterGame;
             started_ = true;
+            startedAt_ = now;
+        }
+        if (credits_ && titleAt_ > 0) app->creditsOpen = 1;
+        // Escape, a second into the game: the pause panel.
+        if (pause_ && started_ && !pausePressed_ && now - startedAt_ > 1.0) {
+            BBVantixGame::KeyEvent(kHostKeyPressed, kEscapeKey);
+            BBVantixGame::KeyEvent(kHostKeyReleased, kEscapeKey);
+            pausePressed_ = true;
         }
         if (!measuring_ && titleAt_ > 0 && now - titleAt_ > 2.0) {
             measuring_ = true;
@@ -121,13 +146,20 @@ public:
         const double sd = gaps.size() > 1 ? std::sqrt(var / (gaps.size() - 1)) : 0;
         int late = 0;  // gaps more than half a period late
         for (double g : gaps) late += g > 1.5 / 60.0;
+        std::vector<double> lateness = lateness_;
+        std::sort(lateness.begin(), lateness.end());
+        auto quantile = [&](double q) {
+            if (lateness.empty()) return 0.0;
+            return lateness[std::min(lateness.size() - 1, size_t(q * lateness.size()))];
+        };
         std::printf(
             "seconds=%.2f updates=%zu updates_per_s=%.3f gap_mean_ms=%.3f gap_sd_ms=%.3f "
             "gap_worst_ms=%.3f gaps_over_25ms=%d renders_per_s=%.2f cpu_percent=%.2f "
-            "startup_to_title_ms=%.1f\n",
+            "startup_to_title_ms=%.1f late_p50_ms=%.3f late_p99_ms=%.3f late_worst_ms=%.3f\n",
             wall_, updates_.size(), updates_.size() / wall_, 1000 * mean, 1000 * sd,
             1000 * worst, late, renders_ / wall_, 100 * cpu_ / wall_,
-            1000 * (titleAt_ - processStart));
+            1000 * (titleAt_ - processStart), 1000 * quantile(0.5), 1000 * quantile(0.99),
+            lateness.empty() ? 0.0 : 1000 * lateness.back());
         std::fflush(stdout);
     }
 
@@ -136,6 +168,11 @@ private:
     double seconds_;
     bool play_;
     bool soak_;
+    bool pause_;
+    bool credits_;
+    bool pausePressed_ = false;
+    double startedAt_ = 0;
+    std::vector<double> lateness_;
     double lastGcReport_ = 0;
     bool started_ = false;
     bool measuring_ = false;
@@ -156,6 +193,9 @@ int main(int argc, char **argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const bool play = argc > 2 && std::strcmp(argv[2], "play") == 0;
     const bool soak = argc > 2 && std::strcmp(argv[2], "soak") == 0;
+    const bool pause = argc > 2 && std::strcmp(argv[2], "pause") == 0;
+    const bool credits = argc > 2 && std::strcmp(argv[2], "credits") == 0;
+    const bool every = argc > 3 && std::strcmp(argv[3], "every") == 0;
     if (!glfwInit()) {
         std::puts("glfwInit failed");
         return 1;
@@ -165,7 +205,8 @@ int main(int argc, char **argv) {
         std::puts("glfwOpenWindow failed");
         return 1;
     }
-    TimedHost *host = new TimedHost(window, seconds, play, soak);
+    TimedHost *host = new TimedHost(window, seconds, play, soak, pause, credits);
+    host->SetRenderEveryFrame(every);
     bb_std_main(0, nullptr);
     if (host->Delegate()) host->Run();
     host->Report(processStart);

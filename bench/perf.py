@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """All performance measurements of the game in one run:
 
-    bench/perf.py [--build-dir build] [--seconds 60] [--cpu-seconds 20]
+    bench/perf.py [--build-dir build] [--seconds 60] [--cpu-seconds 8] [--rounds 3]
 
 Run it from anywhere; without DISPLAY it restarts itself under
 scripts/with-display.sh. Needs a normal (not sanitizer) build with the
@@ -9,10 +9,13 @@ benchmarks (build/bench/...). It measures, in this order:
 
 1. update pacing in the real loop over --seconds on the title menu: mean
    updates per second, standard deviation and worst gap between updates,
-   renders per second (bench/game_loop_timing);
-2. whole-process CPU on the title menu and in play against a bare GLFW
-   program that clears and swaps at 60 Hz, one after the other on the same
-   display (bench/bare_glfw);
+   the lateness of each update against its schedule (p50, p99, worst),
+   frames presented per second (bench/game_loop_timing);
+2. whole-process CPU on the still screens (title menu, a still board in
+   play, the pause panel) and the animated credits box, each drawn only
+   when it changes and with every frame drawn, against a bare GLFW program
+   that clears and swaps at 60 Hz, in --rounds alternating rounds on the
+   same display, medians (bench/bare_glfw);
 3. per-update and per-render CPU microseconds of each screen, with heap
    allocations and collected objects per update (bench/bench_screens);
 4. start-up to the first rendered title menu, five times, from the timing
@@ -114,7 +117,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build"))
     parser.add_argument("--seconds", type=float, default=60.0)
-    parser.add_argument("--cpu-seconds", type=float, default=20.0)
+    parser.add_argument("--cpu-seconds", type=float, default=8.0)
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--out")
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
@@ -130,28 +134,53 @@ def main():
         say("Machine: " + machine() + "\n")
         say("Build: `%s` (%s)\n" % (build, cache_value(build, "CMAKE_BUILD_TYPE")))
 
+        say("Load average before the runs: %s\n" % load())
         pacing = r.last_kv(os.path.join(bench, "game_loop_timing"), str(options.seconds))
         say("## Update pacing in the real loop, title menu, %.0f s\n" % pacing["seconds"])
-        say("| updates/s | mean gap ms | std dev ms | worst gap ms | gaps > 25 ms | renders/s |")
-        say("|---|---|---|---|---|---|")
-        say("| %.3f | %.3f | %.3f | %.2f | %d | %.2f |\n" % (
+        say("Lateness: how long after the time the loop had scheduled it each update "
+            "started. Load average after the run: %s.\n" % load())
+        say("| updates/s | mean gap ms | std dev ms | worst gap ms | gaps > 25 ms | "
+            "lateness p50 ms | p99 ms | worst ms | renders/s |")
+        say("|---|---|---|---|---|---|---|---|---|")
+        say("| %.3f | %.3f | %.3f | %.2f | %d | %.3f | %.3f | %.2f | %.2f |\n" % (
             pacing["updates_per_s"], pacing["gap_mean_ms"], pacing["gap_sd_ms"],
-            pacing["gap_worst_ms"], pacing["gaps_over_25ms"], pacing["renders_per_s"]))
+            pacing["gap_worst_ms"], pacing["gaps_over_25ms"], pacing["late_p50_ms"],
+            pacing["late_p99_ms"], pacing["late_worst_ms"], pacing["renders_per_s"]))
 
+        # Alternating rounds: the bare loop, then every screen drawn only when
+        # it changes and drawn every frame; the median of the rounds.
         s = str(options.cpu_seconds)
-        bare = r.last_kv(os.path.join(bench, "bare_glfw"), s)
-        title = r.last_kv(os.path.join(bench, "game_loop_timing"), s)
-        play = r.last_kv(os.path.join(bench, "game_loop_timing"), s, "play")
-        bare2 = r.last_kv(os.path.join(bench, "bare_glfw"), s)
-        ref = (bare["cpu_percent"] + bare2["cpu_percent"]) / 2
-        say("## Whole-process CPU, %s s each, same display, one after the other\n" % s)
-        say("| program | CPU % of one core | ratio to bare GLFW | frames/s |")
+        screens = ("title", "play", "pause", "credits")
+        runs = {"bare": []}
+        for round_ in range(options.rounds):
+            runs["bare"].append(r.last_kv(os.path.join(bench, "bare_glfw"), s))
+            for screen in screens:
+                for every in (False, True):
+                    args = [os.path.join(bench, "game_loop_timing"), s, screen]
+                    if every:
+                        args.append("every")
+                    runs.setdefault((screen, every), []).append(r.last_kv(*args))
+
+        def median(key, field):
+            return statistics.median(m[field] for m in runs[key])
+
+        ref = median("bare", "cpu_percent")
+        say("## Whole-process CPU, %s s each, same display, %d alternating rounds, medians\n"
+            % (s, options.rounds))
+        say("Load average after the runs: %s.\n" % load())
+        say("| program | CPU % of one core | ratio to bare GLFW | frames presented/s |")
         say("|---|---|---|---|")
-        say("| bare GLFW clear + swap at 60 Hz (mean of a run before and after) | %.2f | 1 | %.1f |"
-            % (ref, bare["frames_per_s"]))
-        for name, m in (("game, title menu", title), ("game, in play", play)):
-            say("| %s | %.2f | %.1f | %.1f |" % (name, m["cpu_percent"], m["cpu_percent"] / ref,
-                                                 m["renders_per_s"]))
+        say("| bare GLFW clear + swap at 60 Hz | %.2f | 1 | %.1f |"
+            % (ref, median("bare", "frames_per_s")))
+        names = {"title": "title menu", "play": "a still board in play", "pause": "pause panel",
+                 "credits": "credits box (animated)"}
+        for screen in screens:
+            for every in (False, True):
+                key = (screen, every)
+                cpu = median(key, "cpu_percent")
+                say("| game, %s%s | %.2f | %.2f | %.1f |" % (
+                    names[screen], ", --render-every-frame" if every else "", cpu, cpu / ref,
+                    median(key, "renders_per_s")))
         say("")
 
         out = r.run(os.path.join(bench, "bench_screens"), "--benchmark_min_time=0.5",
@@ -184,6 +213,11 @@ def main():
     if options.out:
         with open(options.out, "w") as f:
             f.write(text)
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
 
 
 def cache_value(build, key):
