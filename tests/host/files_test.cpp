@@ -157,6 +157,20 @@ TEST_F(FilesTest, LoadDataReadsWholeFilesOfAnySize) {
     gc_force_sweep = false;
 }
 
+TEST_F(FilesTest, FilesTooLongForAnIntLengthAreRefused) {
+    // Sparse files: their length costs no disk.
+    for (off_t size : {off_t(INT_MAX) + 1, off_t(1) << 32, (off_t(1) << 32) + 5}) {
+        FILE *f = fopen("huge.bin", "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(ftruncate(fileno(f), size), 0) << size;
+        fclose(f);
+        int length = 123;
+        EXPECT_EQ(host->LoadData(String("huge.bin"), &length), nullptr) << size;
+        EXPECT_EQ(length, 123) << size;
+        EXPECT_EQ(host->LoadString(String("huge.bin")).Length(), 0) << size;
+    }
+}
+
 TEST_F(FilesTest, SaveStateWritesEachUnitAsOneToThreeUtf8Bytes) {
     struct Case {
         std::u16string state;
