@@ -39,7 +39,8 @@ unsigned char *DecodeOgg(FILE *file, DecodedAudio *out);
 
 // True when the stream's first two Ogg packets are well-formed Vorbis
 // identification and comment headers whose lengths and counts fit their
-// packets. Leaves the stream position unspecified.
+// packets and whose comments fit a small memory budget. Leaves the stream
+// position unspecified.
 bool CheckOggHeaders(FILE *file);
 
 // Picks the decoder by the path's extension (".wav" or ".ogg", any case);

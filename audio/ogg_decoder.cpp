@@ -1,7 +1,9 @@
 // Ogg Vorbis decoding: checks the stream's headers, then decodes it frame by
 // frame with stb_vorbis into one growing buffer of interleaved signed 16-bit
-// samples.
+// samples. The float samples are converted here: the decoder's own 16-bit
+// conversion overflows an int on the huge values a damaged stream decodes to.
 
+#include <cmath>
 #include <cstdlib>
 
 #include "audio/audio_data.h"
@@ -16,9 +18,41 @@ namespace {
 // Constants
 // ---------------------------------------------------------------------------
 
-// The buffer keeps room for this many frames per channel; when less is left
-// after a frame, it doubles.
+// The buffer starts with room for this many frames; when a frame does not
+// fit, it doubles.
 constexpr int kFramesOfRoom = 4096;
+constexpr float kSampleScale = 32768.0f;
+constexpr float kHighestSample = 32767.0f;
+constexpr float kLowestSample = -32768.0f;
+
+// A float sample as a signed 16-bit value: rounded to nearest, clamped, and
+// 0 for NaN.
+short ToSample(float value) {
+    float scaled = value * kSampleScale;
+    if (scaled >= kHighestSample) return short(kHighestSample);
+    if (scaled <= kLowestSample) return short(kLowestSample);
+    if (std::isnan(scaled)) return 0;
+    return short(std::lrint(scaled));
+}
+
+// Grows the buffer, doubling it, until it holds `needed` values. False, with
+// the buffer freed, when that passes kMaxDecodedAudioBytes or memory runs out.
+bool Reserve(short **samples, long *capacity, long needed) {
+    long grown = *capacity;
+    while (grown < needed) grown *= 2;
+    if (grown == *capacity) return true;
+    short *bigger = nullptr;
+    if (grown * long(sizeof(short)) <= kMaxDecodedAudioBytes)
+        bigger = static_cast<short *>(realloc(*samples, size_t(grown) * sizeof(short)));
+    if (!bigger) {
+        free(*samples);
+        *samples = nullptr;
+        return false;
+    }
+    *samples = bigger;
+    *capacity = grown;
+    return true;
+}
 
 }  // namespace
 
@@ -43,22 +77,14 @@ unsigned char *DecodeOgg(FILE *file, DecodedAudio *out) {
     short *samples = static_cast<short *>(malloc(size_t(capacity) * sizeof(short)));
     long frames = 0;
     while (samples) {
-        long used = frames * channels;
-        int got = stb_vorbis_get_frame_short_interleaved(vorbis, channels, samples + used,
-                                                         int(capacity - used));
+        float **output = nullptr;
+        int got = stb_vorbis_get_frame_float(vorbis, nullptr, &output);
         if (got <= 0) break;
+        if (!Reserve(&samples, &capacity, (frames + got) * channels)) break;
+        short *out = samples + frames * channels;
+        for (int i = 0; i < got; ++i)
+            for (int c = 0; c < channels; ++c) *out++ = ToSample(output[c][i]);
         frames += got;
-        if (capacity - frames * channels < long(channels) * kFramesOfRoom) {
-            capacity *= 2;
-            if (capacity * long(sizeof(short)) > kMaxDecodedAudioBytes) {
-                free(samples);
-                samples = nullptr;
-                break;
-            }
-            short *grown = static_cast<short *>(realloc(samples, size_t(capacity) * sizeof(short)));
-            if (!grown) free(samples);
-            samples = grown;
-        }
     }
     stb_vorbis_close(vorbis);
     tesselon_vorbis_release_all();

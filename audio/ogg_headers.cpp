@@ -1,13 +1,15 @@
 // Ogg Vorbis header checks: reassembles the first two packets of an Ogg
 // stream from its pages and checks the Vorbis identification and comment
 // headers in them, so that the decoder is only handed files whose header
-// lengths and counts fit the packets that carry them.
+// lengths and counts fit the packets that carry them, and whose comments fit
+// a small memory budget.
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "audio/audio_data.h"
+#include "audio/ogg_setup.h"
 
 namespace {
 
@@ -25,11 +27,25 @@ constexpr int kLacingContinues = 255;
 
 constexpr unsigned char kPacketIdentification = 1;
 constexpr unsigned char kPacketComment = 3;
+constexpr unsigned char kPacketSetup = 5;
+// Longest comment or setup packet read, in bytes. Comments within
+// kMaxCommentBytes take less than half of it; encoders write setup headers
+// of a few KB.
+constexpr size_t kMaxHeaderPacketBytes = 1024 * 1024;
 constexpr size_t kIdentificationSize = 30;
 constexpr int kMinBlockSizeLog = 6;
 constexpr int kMaxBlockSizeLog = 13;
 // The decoder's own channel limit.
 constexpr int kMaxChannels = 16;
+
+// Most bytes the decoder may spend on the comment header, in bytes: the
+// vendor string and each comment with its terminating zero, plus one pointer
+// per comment in its table. An empty comment costs four bytes of file but
+// more than twice that in the decoder (more still with its allocation
+// rounding), so the packet's size alone does not bound it. Sound effects
+// carry a few short tags; this leaves room for long ones.
+constexpr uint64_t kMaxCommentBytes = 256 * 1024;
+constexpr uint64_t kCommentPointerBytes = sizeof(char *);
 
 // ---------------------------------------------------------------------------
 // Pages and packets
@@ -67,21 +83,36 @@ bool ReadIdentification(FILE *file, std::vector<unsigned char> *packet) {
     return ReadSegment(file, page.lacing[0], packet);
 }
 
-// Reads the comment packet, which starts on the second page and may run on
-// over continuation pages.
-bool ReadComment(FILE *file, std::vector<unsigned char> *packet) {
-    bool first = true;
-    for (;;) {
-        Page page;
-        if (!ReadPageHeader(file, &page)) return false;
-        if (!first && !(page.flags & kPageFlagContinued)) return false;
-        first = false;
-        for (unsigned char size : page.lacing) {
-            if (!ReadSegment(file, size, packet)) return false;
+// Reads the packets after the identification packet. A packet may run on
+// over continuation pages, and the next packet starts where it ends, part way
+// through a page.
+class PacketReader {
+public:
+    explicit PacketReader(FILE *file) : file_(file) {}
+
+    // Reads the next packet whole. False when the stream ends or breaks
+    // first, or when the packet is longer than kMaxHeaderPacketBytes.
+    bool Next(std::vector<unsigned char> *packet) {
+        packet->clear();
+        for (;;) {
+            if (next_ == page_.lacing.size()) {
+                if (!ReadPageHeader(file_, &page_)) return false;
+                next_ = 0;
+                if (!packet->empty() && !(page_.flags & kPageFlagContinued)) return false;
+            }
+            if (next_ == page_.lacing.size()) continue;  // a page without segments
+            int size = page_.lacing[next_++];
+            if (packet->size() + size_t(size) > kMaxHeaderPacketBytes) return false;
+            if (!ReadSegment(file_, size, packet)) return false;
             if (size != kLacingContinues) return true;
         }
     }
-}
+
+private:
+    FILE *file_;
+    Page page_;
+    size_t next_ = 0;
+};
 
 // ---------------------------------------------------------------------------
 // Vorbis headers
@@ -106,22 +137,33 @@ bool CheckIdentification(const std::vector<unsigned char> &p) {
            log0 >= kMinBlockSizeLog && log1 <= kMaxBlockSizeLog && log0 <= log1 && framing;
 }
 
-// Each length field must fit in what is left of the packet.
+// Each length field must fit in what is left of the packet, and the strings
+// and the comment table together must fit kMaxCommentBytes.
 bool CheckComment(const std::vector<unsigned char> &p) {
     if (!IsVorbisHeader(p, kPacketComment)) return false;
     size_t at = 7;
+    uint64_t spent = 0;
     auto take = [&](uint64_t bytes) {
         if (bytes > p.size() - at) return false;
         at += size_t(bytes);
         return true;
     };
+    auto spend = [&](uint64_t bytes) {
+        if (bytes > kMaxCommentBytes - spent) return false;
+        spent += bytes;
+        return true;
+    };
     if (!take(4)) return false;
-    if (!take(Get32(&p[at - 4]))) return false;  // vendor string
+    uint32_t vendor = Get32(&p[at - 4]);
+    if (!take(vendor) || !spend(uint64_t(vendor) + 1)) return false;
     if (!take(4)) return false;
     uint32_t count = Get32(&p[at - 4]);
     if (uint64_t(count) * 4 > p.size() - at) return false;
+    if (!spend(uint64_t(count) * kCommentPointerBytes)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!take(4) || !take(Get32(&p[at - 4]))) return false;
+        if (!take(4)) return false;
+        uint32_t length = Get32(&p[at - 4]);
+        if (!take(length) || !spend(uint64_t(length) + 1)) return false;
     }
     return at < p.size() && (p[at] & 1);  // framing bit
 }
@@ -133,7 +175,10 @@ bool CheckComment(const std::vector<unsigned char> &p) {
 // ---------------------------------------------------------------------------
 
 bool CheckOggHeaders(FILE *file) {
-    std::vector<unsigned char> identification, comment;
-    return ReadIdentification(file, &identification) && CheckIdentification(identification) &&
-           ReadComment(file, &comment) && CheckComment(comment);
+    std::vector<unsigned char> identification, comment, setup;
+    if (!ReadIdentification(file, &identification) || !CheckIdentification(identification))
+        return false;
+    PacketReader packets(file);
+    return packets.Next(&comment) && CheckComment(comment) && packets.Next(&setup) &&
+           IsVorbisHeader(setup, kPacketSetup) && CheckSetupCodebooks(setup);
 }

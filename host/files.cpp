@@ -2,6 +2,7 @@
 // host's file operations.
 #include "host/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,8 +28,11 @@ const FolderPrefix kFolders[] = {
     {"vantix://external/", "./external/"},
 };
 
-// Appended to the target's name to form the temporary file's template.
+// Appended to the target's name to form the temporary file's template;
+// mkstemp replaces the X's with letters and digits.
 const char *const kTempSuffix = ".tmpXXXXXX";
+const char *const kTempMarker = ".tmp";
+constexpr size_t kTempRandomChars = 6;
 
 // Permissions of a new file before the umask, as fopen creates them.
 const mode_t kNewFileMode = 0666;
@@ -93,15 +97,54 @@ int SystemRename(const char *from, const char *to) {
     return rename(from, to);
 }
 
+// The folder part of a path, up to and including its last slash ("./" for a
+// bare name), and the name after it.
+std::string FolderOf(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Makes the rename itself durable. Best effort: some file systems refuse to
 // sync a folder, and the new content is already in place.
 void SyncFolderOf(const std::string &path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// True when name is a temporary file of a replacement of target: target's
+// name, ".tmp", then exactly the six letters or digits of the template.
+bool IsTempOf(const std::string &name, const std::string &target) {
+    const std::string stem = target + kTempMarker;
+    if (name.size() != stem.size() + kTempRandomChars || name.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (size_t i = stem.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files that replacements of path interrupted before
+// their rename (a crash or a kill) left in its folder. Best effort.
+void RemoveLeftoverTemps(const std::string &path) {
+    const std::string folder = FolderOf(path);
+    const std::string target = NameOf(path);
+    DIR *dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    while (const dirent *entry = readdir(dir)) {
+        if (IsTempOf(entry->d_name, target)) leftovers.push_back(entry->d_name);
+    }
+    closedir(dir);
+    for (const std::string &name : leftovers) unlink((folder + name).c_str());
 }
 
 }  // namespace
@@ -172,5 +215,6 @@ int host_ReplaceFile(const char *path, const std::vector<unsigned char> &bytes,
         return kSaveIncomplete;
     }
     SyncFolderOf(path);
+    RemoveLeftoverTemps(path);
     return kSaveOk;
 }

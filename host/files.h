@@ -50,6 +50,8 @@ const StateFileOps &host_SystemFileOps();
 // renames it over path, then syncs the folder. kSaveCannotCreate when the
 // temporary file cannot be made, kSaveIncomplete when any write, flush,
 // sync, close or rename fails; on failure the temporary file is removed and the
-// old file stays as it was.
+// old file stays as it was. After a successful replacement, temporary files
+// that earlier replacements of path left behind (path + ".tmp" and six
+// letters or digits) are removed from its folder.
 int host_ReplaceFile(const char *path, const std::vector<unsigned char> &bytes,
                      const StateFileOps &ops = host_SystemFileOps());

@@ -23,6 +23,9 @@ constexpr int kHighestMouseButton = 2;
 // Character values GLFW 3 never sends as key codes, listed with their keys.
 constexpr int kDoubleQuoteChar = 34;
 constexpr int kTildeChar = 126;
+// Highest character code typed text may have; the navigation keys' codes
+// start just above it.
+constexpr int kHighestTypedChar = kNavigationCharFlag - 1;
 
 bool IsDigitOrLetter(int key) {
     return (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) || (key >= GLFW_KEY_A && key <= GLFW_KEY_Z);
@@ -167,7 +170,11 @@ void BBGlfwGame::OnKey(int key, int action) {
     }
 }
 
+// Only characters of the 16-bit range are typed: the queue gives the codes
+// above it to the navigation keys (kNavigationCharFlag), so U+10025 would
+// read as Left.
 void BBGlfwGame::OnChar(int chr, int action) {
+    if (chr < 1 || chr > kHighestTypedChar) return;
     if (action == GLFW_PRESS && Host()) Host()->KeyEvent(BBGameEvent::CharTyped, chr);
 }
 

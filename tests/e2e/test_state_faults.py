@@ -280,10 +280,12 @@ class StateFaultsTest(unittest.TestCase):
         start_game(self, again)
         self.assertEqual(load_messages(again), ALL_LOADED)
         again.minimize()
-        # A save puts a new file in place of the old one.
+        # A save puts a new file in place of the old one and removes the
+        # killed save's temporary file.
         harness.wait_for(lambda: os.stat(again.path(STATE)).st_ino != old_file, 10,
                          "the save on iconify")
         self.assertEqual(read(again.path(STATE)), old_state())
+        harness.wait_for(lambda: not leftovers(again), 10, "the leftover's removal")
         back_on_title(again)
         again.close()
         self.assertEqual(again.wait_exit(), 0, again.output())

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -156,6 +157,20 @@ TEST_F(FilesTest, LoadDataReadsWholeFilesOfAnySize) {
     gc_force_sweep = false;
 }
 
+TEST_F(FilesTest, FilesTooLongForAnIntLengthAreRefused) {
+    // Sparse files: their length costs no disk.
+    for (off_t size : {off_t(INT_MAX) + 1, off_t(1) << 32, (off_t(1) << 32) + 5}) {
+        FILE *f = fopen("huge.bin", "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(ftruncate(fileno(f), size), 0) << size;
+        fclose(f);
+        int length = 123;
+        EXPECT_EQ(host->LoadData(String("huge.bin"), &length), nullptr) << size;
+        EXPECT_EQ(length, 123) << size;
+        EXPECT_EQ(host->LoadString(String("huge.bin")).Length(), 0) << size;
+    }
+}
+
 TEST_F(FilesTest, SaveStateWritesEachUnitAsOneToThreeUtf8Bytes) {
     struct Case {
         std::u16string state;
@@ -284,6 +299,44 @@ TEST_F(FilesTest, AFailedSaveReportsItAndLeavesThePreviousStateWhole) {
     failing = Failing::kNone;
     EXPECT_EQ(host_ReplaceFile(kStateFileName, fresh, kFakeOps), kSaveOk);
     EXPECT_EQ(ReadFile(kStateFileName), fresh);
+}
+
+TEST_F(FilesTest, ASaveRemovesTheTemporaryFilesOfInterruptedSavesAndNothingElse) {
+    const std::vector<std::string> leftovers = {
+        ".vantixstate.tmpAb12Z9", ".vantixstate.tmpzzzzzz", ".vantixstate.tmp000000"};
+    const std::vector<std::string> unrelated = {
+        ".vantixstate.tmp",        ".vantixstate.tmpABCDE",  ".vantixstate.tmpABCDEFG",
+        ".vantixstate.tmpAB-DEF",  ".vantixstate.tmpAB.DEF", "vantixstate.tmpABCDEF",
+        ".vantixstate.bakABCDEF",  "other.tmpABCDEF",        ".vantixstate.tmpABCDEF.x",
+        "x.vantixstate.tmpABCDEF",
+    };
+    for (const std::string &name : leftovers) WriteFile(name, {'o', 'l', 'd'});
+    for (const std::string &name : unrelated) WriteFile(name, {'k', 'e', 'e', 'p'});
+    // The same names in another folder belong to another state file.
+    ASSERT_EQ(mkdir("other", 0755), 0);
+    WriteFile("other/.vantixstate.tmpAb12Z9", {'o', 't', 'h', 'e', 'r'});
+
+    failing = Failing::kRename;  // a failed save removes nothing but its own file
+    EXPECT_EQ(host_ReplaceFile(kStateFileName, {'n', 'e', 'w'}, kFakeOps), kSaveIncomplete);
+    EXPECT_EQ(FolderEntries(".").size(), leftovers.size() + unrelated.size() + 1);
+    failing = Failing::kNone;
+
+    ASSERT_EQ(host->SaveState(String("new")), kSaveOk);
+    std::vector<std::string> want = unrelated;
+    want.push_back(".vantixstate");
+    want.push_back("other");
+    std::vector<std::string> have = FolderEntries(".");
+    std::sort(want.begin(), want.end());
+    std::sort(have.begin(), have.end());
+    EXPECT_EQ(have, want);
+    for (const std::string &name : unrelated) EXPECT_EQ(ReadFile(name), (Bytes{'k', 'e', 'e', 'p'})) << name;
+    EXPECT_EQ(FolderEntries("other"), std::vector<std::string>{".vantixstate.tmpAb12Z9"});
+
+    // A state file in another folder cleans that folder only.
+    WriteFile(".vantixstate.tmpQQQQQQ", {'o', 'l', 'd'});
+    ASSERT_EQ(host_ReplaceFile("other/.vantixstate", {'n'}), kSaveOk);
+    EXPECT_EQ(FolderEntries("other"), std::vector<std::string>{".vantixstate"});
+    EXPECT_EQ(ReadFile(".vantixstate.tmpQQQQQQ"), (Bytes{'o', 'l', 'd'}));
 }
 
 TEST_F(FilesTest, SavingWhereNoFileCanBeCreatedReturnsMinusOne) {

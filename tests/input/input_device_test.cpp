@@ -94,6 +94,25 @@ TEST_F(InputDevice, TypedCharactersAndNavigationKeysQueueInOrder) {
     EXPECT_EQ(input->p_GetChar(), 0);
 }
 
+TEST_F(InputDevice, OnlyCharactersOfTheSixteenBitRangeAreQueued) {
+    // Codes above U+FFFF would overlap the navigation keys' 0x10000 + key.
+    struct {
+        unsigned codepoint;
+        bool queued;
+    } cases[] = {
+        {'A', true},      {0xE9, true},      {0x20AC, true},    {0xFFFF, true},
+        {0, false},       {0x10000, false},  {0x10021, false},  {0x10025, false},
+        {0x1002D, false}, {0x1F600, false},  {0x10FFFF, false}, {0xFFFFFFFF, false},
+    };
+    for (const auto &c : cases) {
+        BBGlfwGame::OnChar(static_cast<int>(c.codepoint), GLFW_PRESS);
+        std::vector<int> want;
+        if (c.queued) want.push_back(static_cast<int>(c.codepoint));
+        EXPECT_EQ(QueuedChars(), want) << std::hex << c.codepoint;
+        input->p_EndUpdate();
+    }
+}
+
 TEST_F(InputDevice, KeyRepeatsCountAsPresses) {
     BBGlfwGame::OnKey(GLFW_KEY_LEFT, GLFW_PRESS);
     BBGlfwGame::OnKey(GLFW_KEY_LEFT, GLFW_REPEAT);
