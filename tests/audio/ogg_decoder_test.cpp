@@ -126,4 +126,34 @@ TEST(OggDecoding, BrokenFilesGiveNull) {
     }
 }
 
+// Inputs on which the fuzzer found faults in the decoder (a float beyond
+// the int range in a codebook's lookup count; a signed overflow while
+// converting samples to 16 bits). They must decode to playable data or to
+// null; under the sanitizers any undefined behaviour on the way ends the
+// test.
+TEST(OggDecoding, InputsTheFuzzerFoundFaultsInGiveADefinedResult) {
+    const std::string corpus = std::string(TESSELON_SOURCE_DIR) + "/tests/audio/corpus/";
+    const char *found[] = {
+        "fuzz_ogg_decoder/found-lookup1-power-overflow.ogg",
+        "fuzz_ogg_decoder/found-sample-conversion-overflow.ogg",
+        "fuzz_load_audio_data/found-lookup1-power-overflow",
+        "fuzz_load_audio_data/found-sample-conversion-overflow",
+    };
+    for (const char *name : found) {
+        SCOPED_TRACE(name);
+        const std::string path = corpus + name;
+        FILE *file = fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        DecodedAudio out;
+        unsigned char *data = DecodeAudioFile(file, path.c_str(), &out);
+        fclose(file);
+        if (data) {
+            EXPECT_GT(out.length, 0);
+            EXPECT_TRUE(out.channels == 1 || out.channels == 2);
+            EXPECT_EQ(out.format, 2);
+        }
+        free(data);
+    }
+}
+
 }  // namespace

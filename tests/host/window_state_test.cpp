@@ -46,6 +46,15 @@ protected:
         return false;
     }
 
+    // Polls until the kept size is the given one.
+    bool PollUntilSize(int width, int height) {
+        return PollUntil([&] {
+            int w = 0, h = 0;
+            platform->WindowSize(&w, &h);
+            return w == width && h == height;
+        });
+    }
+
     // The kept state agrees with the server's answer.
     void ExpectAgreesWithTheServer() {
         EXPECT_EQ(platform->WindowIconified(), glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
@@ -77,11 +86,7 @@ TEST_F(WindowStateTest, KeptStateFollowsTheWindowAndEachChangeAsksForARedraw) {
 
     platform->TakeRedrawRequest();
     glfwSetWindowSize(window, 720, 540);
-    ASSERT_TRUE(PollUntil([this] {
-        int w = 0, h = 0;
-        platform->WindowSize(&w, &h);
-        return w == 720 && h == 540;
-    }));
+    ASSERT_TRUE(PollUntilSize(720, 540));
     EXPECT_TRUE(platform->TakeRedrawRequest());
     EXPECT_FALSE(platform->TakeRedrawRequest());  // taken once
     ExpectAgreesWithTheServer();
@@ -99,11 +104,7 @@ TEST_F(WindowStateTest, TheRenderDeviceReadsTheKeptSize) {
     device->EndRender();
 
     glfwSetWindowSize(window, 800, 600);
-    ASSERT_TRUE(PollUntil([this] {
-        int w = 0, h = 0;
-        platform->WindowSize(&w, &h);
-        return w == 800 && h == 600;
-    }));
+    ASSERT_TRUE(PollUntilSize(800, 600));
     device->BeginRender();
     EXPECT_EQ(device->Width(), 800);
     EXPECT_EQ(device->Height(), 600);
