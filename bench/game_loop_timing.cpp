@@ -156,9 +156,9 @@ public:
             "seconds=%.2f updates=%zu updates_per_s=%.3f gap_mean_ms=%.3f gap_sd_ms=%.3f "
             "gap_worst_ms=%.3f gaps_over_25ms=%d renders_per_s=%.2f cpu_percent=%.2f "
             "startup_to_title_ms=%.1f late_p50_ms=%.3f late_p99_ms=%.3f late_worst_ms=%.3f\n",
-            wall_, updates_.size(), updates_.size() / wall_, 1000 * mean, 1000 * sd,
-            1000 * worst, late, renders_ / wall_, 100 * cpu_ / wall_,
-            1000 * (titleAt_ - processStart), 1000 * quantile(0.5), 1000 * quantile(0.99),
+            wall_, updates_.size(), updates_.size() / wall_, 1000 * mean, 1000 * sd, 1000 * worst,
+            late, renders_ / wall_, 100 * cpu_ / wall_, 1000 * (titleAt_ - processStart),
+            1000 * quantile(0.5), 1000 * quantile(0.99),
             lateness.empty() ? 0.0 : 1000 * lateness.back());
         std::fflush(stdout);
     }

@@ -71,7 +71,8 @@ TEST(OggComments, CommentTablesBeyondTheBudgetAreRefused) {
         {"strings beyond the decoder's memory", 5000000, 0, false},
     };
     for (const auto &c : cases) {
-        std::string path = dir.Write("comments.ogg", WithComments(tone, CommentPacket(c.count, c.length)));
+        std::string path =
+            dir.Write("comments.ogg", WithComments(tone, CommentPacket(c.count, c.length)));
         FILE *file = fopen(path.c_str(), "rb");
         ASSERT_NE(file, nullptr);
         DecodedAudio out;

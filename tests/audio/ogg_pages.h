@@ -47,7 +47,8 @@ inline uint32_t OggCrc(const unsigned char *bytes, size_t size) {
     uint32_t crc = 0;
     for (size_t i = 0; i < size; ++i) {
         crc ^= uint32_t(bytes[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
     }
     return crc;
 }
@@ -71,7 +72,8 @@ inline uint32_t WriteOggPages(const std::vector<const Bytes *> &packets, uint32_
         page.insert(page.end(), lacing.begin(), lacing.end());
         page.insert(page.end(), body.begin(), body.end());
         uint32_t crc = OggCrc(page.data(), page.size());
-        for (int i = 0; i < 4; ++i) page[22 + size_t(i)] = static_cast<unsigned char>(crc >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            page[22 + size_t(i)] = static_cast<unsigned char>(crc >> (8 * i));
         out->insert(out->end(), page.begin(), page.end());
         lacing.clear();
         body.clear();

@@ -75,7 +75,8 @@ TEST_F(FrameChangedTest, EachThingTheReplayReadsMakesOneNewFrame) {
         {"an image replaced", [&] { app->p_LoadImgRaw(5, String("b"), 8, 8, 1, 1); }},
         {"an image slot emptied", [&] { app->images[5] = nullptr; }},
         {"a texture discarded", [&] { app->images[5]->surface->Discard(); }},
-        {"an image loaded into an unused slot", [&] { app->p_LoadImgRaw(6, String("b"), 8, 8, 1, 1); }},
+        {"an image loaded into an unused slot",
+         [&] { app->p_LoadImgRaw(6, String("b"), 8, 8, 1, 1); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -302,8 +302,8 @@ TEST_F(FilesTest, AFailedSaveReportsItAndLeavesThePreviousStateWhole) {
 }
 
 TEST_F(FilesTest, ASaveRemovesTheTemporaryFilesOfInterruptedSavesAndNothingElse) {
-    const std::vector<std::string> leftovers = {
-        ".vantixstate.tmpAb12Z9", ".vantixstate.tmpzzzzzz", ".vantixstate.tmp000000"};
+    const std::vector<std::string> leftovers = {".vantixstate.tmpAb12Z9", ".vantixstate.tmpzzzzzz",
+                                                ".vantixstate.tmp000000"};
     const std::vector<std::string> unrelated = {
         ".vantixstate.tmp",        ".vantixstate.tmpABCDE",  ".vantixstate.tmpABCDEFG",
         ".vantixstate.tmpAB-DEF",  ".vantixstate.tmpAB.DEF", "vantixstate.tmpABCDEF",
@@ -329,7 +329,8 @@ TEST_F(FilesTest, ASaveRemovesTheTemporaryFilesOfInterruptedSavesAndNothingElse)
     std::sort(want.begin(), want.end());
     std::sort(have.begin(), have.end());
     EXPECT_EQ(have, want);
-    for (const std::string &name : unrelated) EXPECT_EQ(ReadFile(name), (Bytes{'k', 'e', 'e', 'p'})) << name;
+    for (const std::string &name : unrelated)
+        EXPECT_EQ(ReadFile(name), (Bytes{'k', 'e', 'e', 'p'})) << name;
     EXPECT_EQ(FolderEntries("other"), std::vector<std::string>{".vantixstate.tmpAb12Z9"});
 
     // A state file in another folder cleans that folder only.

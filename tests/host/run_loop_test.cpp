@@ -218,9 +218,9 @@ TEST_F(RunLoopTest, AtRateZeroOnlyChangedOrRequestedFramesAreDrawn) {
         if (batch == 5) platform.redraw = true;
     };
     host.Run();
-    EXPECT_EQ(log, (Log{"callbacks", "start", "render", "poll", "changed?", "wait", "poll",
-                        "changed?", "render", "wait", "poll", "render", "wait", "poll", "changed?",
-                        "wait", "poll"}));
+    EXPECT_EQ(
+        log, (Log{"callbacks", "start", "render", "poll", "changed?", "wait", "poll", "changed?",
+                  "render", "wait", "poll", "render", "wait", "poll", "changed?", "wait", "poll"}));
 }
 
 TEST_F(RunLoopTest, FrameChangedAsksNothingBeforeTheStartAndGuardsExceptions) {

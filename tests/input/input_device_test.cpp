@@ -100,9 +100,9 @@ TEST_F(InputDevice, OnlyCharactersOfTheSixteenBitRangeAreQueued) {
         unsigned codepoint;
         bool queued;
     } cases[] = {
-        {'A', true},      {0xE9, true},      {0x20AC, true},    {0xFFFF, true},
-        {0, false},       {0x10000, false},  {0x10021, false},  {0x10025, false},
-        {0x1002D, false}, {0x1F600, false},  {0x10FFFF, false}, {0xFFFFFFFF, false},
+        {'A', true},      {0xE9, true},     {0x20AC, true},    {0xFFFF, true},
+        {0, false},       {0x10000, false}, {0x10021, false},  {0x10025, false},
+        {0x1002D, false}, {0x1F600, false}, {0x10FFFF, false}, {0xFFFFFFFF, false},
     };
     for (const auto &c : cases) {
         BBGlfwGame::OnChar(static_cast<int>(c.codepoint), GLFW_PRESS);
