@@ -96,10 +96,16 @@ class PresentTest(unittest.TestCase):
         p.key("Escape")
         p.wait_panel()
         self.check_comes_back(game, p, "the pause panel")
+        # Quit: the game-over sequence hands over to the title menu, whose
+        # lists now hold the game's score of 0.
+        p.press_at(*board.QUIT_BUTTON)
+        p.wait_game_over()
+        p.wait_title()
+        shots["title after a game"] = self.check_comes_back(game, p, "the title after a game")
         game.resize(800, 600)
         harness.wait_for(lambda: game.size() != (640, 480), 10, "the new size")
         time.sleep(1.0)  # the artwork is loaded again for the new size
-        self.check_comes_back(game, p, "the pause panel at 800x600")
+        shots["title at 800x600"] = self.check_comes_back(game, p, "the title at 800x600")
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
         return shots
@@ -107,7 +113,10 @@ class PresentTest(unittest.TestCase):
     def test_every_still_screen_comes_back_and_matches_rendering_every_frame(self):
         changed_only = self.screens()
         every_frame = self.screens(["--render-every-frame"])
-        for name in ("title",):
+        # The boards differ from run to run (their tokens are random), the
+        # loading screen, the game-over sequence and the credits box move
+        # in every frame; the title menus must be the same to the pixel.
+        for name in changed_only:
             self.assertTrue(changed_only[name] == every_frame[name],
                             "the %s differs with --render-every-frame" % name)
 
