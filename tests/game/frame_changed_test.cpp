@@ -114,14 +114,20 @@ TEST_F(FrameChangedTest, TheOverlayAndTheMusicPlayerNeedEveryFrame) {
 // come up and stood still.
 class PresentedFramesTest : public GameFixture {
 protected:
-    // Runs the loop for the given passes; returns the swaps seen at each.
-    std::vector<long> RunPasses(int passes, const std::function<void(int pass)> &act = nullptr) {
+    using Act = std::function<void(int pass)>;
+    using Stop = std::function<bool(const std::vector<long> &presented)>;
+
+    // Runs the loop for the given passes, or until stop says so; returns
+    // the swaps seen at each pass (before act runs in it).
+    std::vector<long> RunPasses(int passes, const Act &act = nullptr, const Stop &stop = nullptr) {
         std::vector<long> presented;
         platform->onPoll = [&] {
             presented.push_back(graphics->framesPresented);
             const int pass = static_cast<int>(presented.size());
             if (act) act(pass);
-            if (pass >= passes) glfwSetWindowShouldClose(window, GLFW_TRUE);
+            if (pass >= passes || (stop && stop(presented))) {
+                glfwSetWindowShouldClose(window, GLFW_TRUE);
+            }
         };
         host->Run();
         platform->onPoll = nullptr;
@@ -195,18 +201,30 @@ TEST_F(PresentedFramesTest, WindowEventsPresentTheStillFrameAgain) {
              glfwFocusWindow(window);
          }},
     };
+    // The window manager answers in real time: each pass waits a little,
+    // and the loop runs until no frame has come for a quiet stretch.
+    constexpr int kEventPass = 10, kUndoPass = 100, kQuietPasses = 200, kMaxPasses = 4000;
+    auto wait = [](int) { usleep(5000); };
+    auto quiet = [](const std::vector<long> &p) {
+        const size_t n = p.size();
+        return n > kUndoPass + kQuietPasses && p[n - 1] == p[n - 1 - kQuietPasses];
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // The window manager answers in real time: each pass waits a little.
-        presented = RunPasses(300, [&](int pass) {
-            if (pass == 10) c.event();
-            if (pass == 100 && c.undo) c.undo();
-            usleep(5000);
-        });
+        presented = RunPasses(
+            kMaxPasses,
+            [&](int pass) {
+                if (pass == kEventPass) c.event();
+                if (pass == kUndoPass && c.undo) c.undo();
+                wait(pass);
+            },
+            quiet);
         glfwMakeContextCurrent(window);
-        EXPECT_GE(NewFrames(presented, 10), 1);
+        ASSERT_LT(presented.size(), size_t(kMaxPasses)) << "the frames never stopped";
+        EXPECT_GE(NewFrames(presented, kEventPass - 1), 1);
         // Then nothing more once the window has settled.
-        EXPECT_EQ(NewFrames(presented, 250), 0);
+        presented = RunPasses(kQuietPasses, wait);
+        EXPECT_EQ(NewFrames(presented, 0), 0);
     }
     int w = 0, h = 0;
     glfwGetWindowSize(window, &w, &h);
