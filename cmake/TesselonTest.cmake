@@ -1,12 +1,13 @@
 # tesselon_add_test(NAME <name> SOURCES <files...> [LABELS <labels...>]
-#                   [LIBS <extra libs...>])
+#                   [LIBS <extra libs...>] [SERIAL])
 #
 # Builds one GoogleTest executable linked against every subsystem and
 # registers its tests with CTest. Labels: "unit" runs anywhere, "display"
 # needs an X display (DISPLAY set by scripts/with-display.sh; such tests take
-# turns on it), "e2e" drives the real binary.
+# turns on it), "e2e" drives the real binary. SERIAL tests run with nothing
+# else beside them (tests that keep time with the wall clock).
 function(tesselon_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LABELS;LIBS" ${ARGN})
   if(NOT TESSELON_TESTS)
     return()
   endif()
@@ -24,6 +25,9 @@ function(tesselon_add_test)
   set(lock "")
   if("display" IN_LIST T_LABELS)
     set(lock RESOURCE_LOCK x-display)
+  endif()
+  if(T_SERIAL)
+    list(APPEND lock RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

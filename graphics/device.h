@@ -82,6 +82,11 @@ public:
     using TextureAllocator = bool (*)(unsigned int format, int w, int h);
     static TextureAllocator allocateTexture;
     static bool DefaultAllocateTexture(unsigned int format, int w, int h);
+
+private:
+    // Deletes the texture and frees the pixels; true when there was a
+    // texture.
+    bool Release();
 };
 
 // ---------------------------------------------------------------------------

@@ -88,13 +88,7 @@ gxtkSurface::gxtkSurface(unsigned char *pixels, int w, int h, int bytesPerPixel)
 // A surface that is collected can no longer be drawn, so its texture going
 // away changes no frame: only a Discard while it is in use counts.
 gxtkSurface::~gxtkSurface() {
-    if (texture != 0) {
-        GLuint name = texture;
-        glDeleteTextures(1, &name);
-        texture = 0;
-    }
-    std::free(data);
-    data = nullptr;
+    Release();
 }
 
 void gxtkSurface::SetData(unsigned char *pixels, int w, int h, int bytesPerPixel) {
@@ -105,17 +99,20 @@ void gxtkSurface::SetData(unsigned char *pixels, int w, int h, int bytesPerPixel
     depth = bytesPerPixel;
 }
 
-int gxtkSurface::Discard() {
-    if (texture != 0) {
+bool gxtkSurface::Release() {
+    const bool hadTexture = texture != 0;
+    if (hadTexture) {
         GLuint name = texture;
         glDeleteTextures(1, &name);
         texture = 0;
-        gxtkNoteTextureChange();
     }
-    if (data) {
-        std::free(data);
-        data = nullptr;
-    }
+    std::free(data);
+    data = nullptr;
+    return hadTexture;
+}
+
+int gxtkSurface::Discard() {
+    if (Release()) gxtkNoteTextureChange();
     return 0;
 }
 

@@ -48,29 +48,26 @@ void CloseCallback(GLFWwindow *window) {
     if (BBGlfwGame::OnWindowClose() == 0) glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
 
-// The platform whose callbacks are installed; the render device reads the
+// The platform whose callbacks are installed (there is one window): the
+// window-state callbacks record into it, and the render device reads the
 // window size through it.
 GlfwPlatform *installedPlatform = nullptr;
 
-GlfwPlatform *PlatformOf(GLFWwindow *window) {
-    return static_cast<GlfwPlatform *>(glfwGetWindowUserPointer(window));
+void IconifyCallback(GLFWwindow *, int iconified) {
+    if (installedPlatform) installedPlatform->RecordIconified(iconified != 0);
 }
 
-void IconifyCallback(GLFWwindow *window, int iconified) {
-    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordIconified(iconified != 0);
+void FocusCallback(GLFWwindow *, int focused) {
+    if (installedPlatform) installedPlatform->RecordFocused(focused != 0);
 }
 
-void FocusCallback(GLFWwindow *window, int focused) {
-    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordFocused(focused != 0);
-}
-
-void SizeCallback(GLFWwindow *window, int width, int height) {
-    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordSize(width, height);
+void SizeCallback(GLFWwindow *, int width, int height) {
+    if (installedPlatform) installedPlatform->RecordSize(width, height);
 }
 
 // The window was exposed: what it showed is gone.
-void RefreshCallback(GLFWwindow *window) {
-    if (GlfwPlatform *platform = PlatformOf(window)) platform->RecordRedraw();
+void RefreshCallback(GLFWwindow *) {
+    if (installedPlatform) installedPlatform->RecordRedraw();
 }
 
 void InstalledWindowSize(int *width, int *height) {
@@ -87,7 +84,6 @@ GlfwPlatform::~GlfwPlatform() {
     if (installedPlatform != this) return;
     installedPlatform = nullptr;
     gxtkSetWindowSizeSource(nullptr);
-    glfwSetWindowUserPointer(_window, nullptr);
 }
 
 double GlfwPlatform::Now() {
@@ -140,7 +136,6 @@ void GlfwPlatform::InstallCallbacks() {
     glfwGetWindowSize(_window, &_width, &_height);
     _installed = true;
     installedPlatform = this;
-    glfwSetWindowUserPointer(_window, this);
     gxtkSetWindowSizeSource(InstalledWindowSize);
 
     glfwSetKeyCallback(_window, KeyCallback);

@@ -142,7 +142,6 @@ public:
     // Renders every frame instead of only those that differ from the one
     // the window shows (off by default; for comparisons and benchmarks).
     void SetRenderEveryFrame(bool every) { _renderEveryFrame = every; }
-    bool RenderEveryFrame() const { return _renderEveryFrame; }
 
     // Callbacks the platform installs (GLFW 3 arguments already reduced to
     // these). OnKey, OnChar, OnMouseButton, TransKey, KeyToChar: input/.

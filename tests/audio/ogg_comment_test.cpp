@@ -11,9 +11,8 @@
 
 #include "audio/audio_data.h"
 #include "tests/audio/ogg_pages.h"
+#include "tests/audio/ogg_tone.h"
 #include "tests/audio/test_files.h"
-#include "tests/audio/tone.h"
-#include "tests/audio/wav_fixture.h"
 
 namespace {
 
@@ -48,10 +47,7 @@ Bytes WithComments(const OggHeaders &tone, const Bytes &comment) {
 
 TEST(OggComments, CommentTablesBeyondTheBudgetAreRefused) {
     ScratchDir dir;
-    std::string wav = dir.Write("tone.wav", PcmWav16(SineTone(4000, 1, 22050, 440, 0.5), 1, 22050));
-    std::string ogg = dir.File("tone.ogg");
-    std::string command = "oggenc -Q -o '" + ogg + "' '" + wav + "'";
-    ASSERT_EQ(system(command.c_str()), 0) << command;
+    const std::string ogg = MakeOggTone(dir, "tone", 4000, 1, 22050);
     OggHeaders tone;
     ASSERT_TRUE(SplitOggHeaders(ReadFile(ogg), &tone));
 

@@ -9,22 +9,11 @@
 #include <string>
 
 #include "audio/audio_data.h"
+#include "tests/audio/ogg_tone.h"
 #include "tests/audio/test_files.h"
-#include "tests/audio/tone.h"
 #include "tests/audio/wav_fixture.h"
 
 namespace {
-
-// Encodes a sine tone with oggenc; returns the Ogg file's path.
-std::string MakeOgg(const ScratchDir &dir, const std::string &name, int frames, int channels,
-                    int hertz) {
-    std::string wav = dir.Write(
-        name + ".wav", PcmWav16(SineTone(frames, channels, hertz, 440, 0.5), channels, hertz));
-    std::string ogg = dir.File(name + ".ogg");
-    std::string command = "oggenc -Q -o '" + ogg + "' '" + wav + "'";
-    EXPECT_EQ(system(command.c_str()), 0) << command;
-    return ogg;
-}
 
 unsigned char *DecodePath(const std::string &path, DecodedAudio *out) {
     FILE *file = fopen(path.c_str(), "rb");
@@ -63,7 +52,7 @@ TEST(OggDecoding, EncodedToneDecodesToItsShape) {
     ScratchDir dir;
     for (const auto &s : shapes) {
         std::string name = "tone" + std::to_string(s.channels) + "_" + std::to_string(s.hertz);
-        std::string ogg = MakeOgg(dir, name, s.frames, s.channels, s.hertz);
+        std::string ogg = MakeOggTone(dir, name, s.frames, s.channels, s.hertz);
         DecodedAudio out;
         unsigned char *data = DecodePath(ogg, &out);
         ASSERT_NE(data, nullptr) << name;
@@ -83,7 +72,7 @@ TEST(OggDecoding, EncodedToneDecodesToItsShape) {
 
 TEST(OggDecoding, BrokenFilesGiveNull) {
     ScratchDir dir;
-    std::vector<unsigned char> good = ReadFile(MakeOgg(dir, "good", 4000, 1, 22050));
+    std::vector<unsigned char> good = ReadFile(MakeOggTone(dir, "good", 4000, 1, 22050));
     ASSERT_GT(good.size(), 200u);
     size_t id = PacketStart(good, PageOffset(good, 0));
     size_t comment = PacketStart(good, PageOffset(good, 1));
