@@ -4,6 +4,7 @@
 // The game keeps an earned flag for each of 256 badges, but no rule of the
 // game awards one; a caller that does would set badgeEarned[n] and start an
 // idle pop-up slot with badge n and timer 1.
+#include "game/assets.h"
 #include "game/myapp.h"
 #include "host/app.h"
 #include "runtime/runtime.h"
@@ -24,8 +25,6 @@ constexpr float kPopupTextInset = 16.0f;
 constexpr float kPopupTextDrop = 4.0f;
 constexpr float kPopupPictureX = 144.0f;
 constexpr float kPopupPictureScale = 0.5f;
-constexpr int kBadgePictures = 64;  // frames of the badge sheet
-constexpr int kBadgeSheetSlot = 80;
 
 }  // namespace
 
@@ -66,9 +65,9 @@ int c_MyApp::p_ShowBadges() {
         p_SetCol(255, 255, 255, 1);
         p_Text(x + kPopupTextInset, y + kPopupTextDrop, p_BadgeName(b), 0, 0);
         // Only badges 0 to 63 have a picture.
-        if (b >= 0 && b < kBadgePictures) {
+        if (b >= 0 && b < kBadgesFrames) {
             p_SetSize(kPopupPictureScale, kAbsentF);
-            p_DrawImg(kBadgeSheetSlot, x + kPopupPictureX, y + kPopupHeight / 2, b);
+            p_DrawImg(kImageBadges, x + kPopupPictureX, y + kPopupHeight / 2, b);
             p_SetSize(1, kAbsentF);
         }
     }

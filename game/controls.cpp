@@ -1,7 +1,20 @@
-// Controls: the abstract control numbers read by p_PlayKey (keyboard,
-// joystick 0, iCade cabinet and the per-control state elements), the button
-// and rectangle hit tests, the iCade switch, and the controls steps the frame
-// driver runs before and after the screen logic.
+// Controls: how a press becomes an action. The abstract control numbers
+// read by p_PlayKey (keyboard, joystick 0, iCade cabinet and the per-control
+// state elements), the button and rectangle hit tests, the iCade switch, the
+// controls steps the frame driver runs before and after the screen logic,
+// and the latches that keep one press from acting twice:
+//
+// - pressConsumed: the pointer press has been used; it clears once the
+//   pointer is up (SampleControls).
+// - keyLatch: a key press has been used; it clears once no game control is
+//   held (SampleControls). On the playing screen it is also the key-repeat
+//   countdown of a held direction (KeyStepControl), which clears it in every
+//   update in which no direction is held, so it cannot stop a held Escape or
+//   Enter from acting again.
+// - press edges: the playing screen's back control and the pause panel's
+//   keys therefore act only in the update in which their control becomes
+//   held (FreshKeyPress). p_InGame samples them once per playing update;
+//   p_LoadGame counts whatever is held at the start of a game as held.
 #include "game/myapp.h"
 
 #include "input/input.h"
@@ -22,11 +35,15 @@ constexpr int kJoyButtonDown = 267;
 // Stick deflection beyond which an axis counts as a direction (strict).
 constexpr float kAxisThreshold = 0.4f;
 
-// virtualKeys elements 0..18 are the per-control states; element 19 counts
-// the platform back key and is left alone by releases.
-constexpr int kControlStateElements = 19;
 constexpr int kStatePressedThisUpdate = 1;
 constexpr int kStateHeldByCabinet = 2;
+
+// A held direction steps again after this many updates (half a second).
+constexpr int kKeyRepeatUpdates = 30;
+
+// The controls whose press edges are tracked, in playKeyHeld[] order.
+constexpr int kTrackedPlayKeys[kTrackedPlayKeyCount] = {
+    kControlUp, kControlLeft, kControlRight, kControlDown, kControlAction1, kControlBack};
 
 constexpr int kGameControls[] = {kControlUp,      kControlLeft,    kControlRight,
                                  kControlDown,    kControlAction1, kControlAction2,
@@ -45,6 +62,12 @@ constexpr CadeLetters kCadeLetters[] = {
 
 bool IsLetter(int c, char upper) {
     return c == upper || c == upper - 'A' + 'a';
+}
+
+// Strictly inside the rectangle of half sides (halfW, halfH) centred on
+// (cx, cy).
+bool InsideCentred(float x, float y, float cx, float cy, float halfW, float halfH) {
+    return cx - halfW < x && x < cx + halfW && cy - halfH < y && y < cy + halfH;
 }
 
 }  // namespace
@@ -98,36 +121,39 @@ bool c_MyApp::p_PlayKey(int control) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Buttons and pointer areas
+// ---------------------------------------------------------------------------
+
+bool c_MyApp::ButtonTouched(int image, float x, float y, int touches) {
+    if (image < 0 || image >= kImageSlots || pointerDown <= 0) return false;
+    const float halfW = imageScale * static_cast<float>(imageInfo[image * 3]) * drawScaleX * 0.5f;
+    const float halfH =
+        imageScale * static_cast<float>(imageInfo[image * 3 + 1]) * drawScaleY * 0.5f;
+    for (int i = 0; i < touches; ++i) {
+        if (InsideCentred(static_cast<float>(touchX[i]), static_cast<float>(touchY[i]), x, y, halfW,
+                          halfH)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool c_MyApp::p_Button0(int image, float x, float y, int frame) {
     p_DrawImg(image, x, y, static_cast<float>(frame));
-    if (image < 0 || image >= kImageSlots || pointerDown <= 0) return false;
-    float halfW = imageScale * static_cast<float>(imageInfo[image * 3]) * drawScaleX * 0.5f;
-    float halfH = imageScale * static_cast<float>(imageInfo[image * 3 + 1]) * drawScaleY * 0.5f;
-    float tx = static_cast<float>(touchX[0]);
-    float ty = static_cast<float>(touchY[0]);
-    return x - halfW < tx && tx < x + halfW && y - halfH < ty && ty < y + halfH;
+    return ButtonTouched(image, x, y, 1);
 }
 
 int c_MyApp::p_Button(int image, float x, float y, int frame) {
     p_DrawImg(image, x, y, static_cast<float>(frame));
-    if (image < 0 || image >= kImageSlots || pointerDown <= 0) return 0;
-    float halfW = imageScale * static_cast<float>(imageInfo[image * 3]) * drawScaleX * 0.5f;
-    float halfH = imageScale * static_cast<float>(imageInfo[image * 3 + 1]) * drawScaleY * 0.5f;
-    int hit = 0;
-    for (int i = 0; i < kTouchSlots; ++i) {
-        float tx = static_cast<float>(touchX[i]);
-        float ty = static_cast<float>(touchY[i]);
-        if (x - halfW < tx && tx < x + halfW && y - halfH < ty && ty < y + halfH) hit = 1;
-    }
-    return hit;
+    return ButtonTouched(image, x, y, kTouchSlots) ? 1 : 0;
 }
 
 bool c_MyApp::p_MouseIn_Centered(float cx, float cy, float w, float h) {
     for (int i = 0; i < kTouchSlots; ++i) {
         if (touchDown[i] == 0) continue;
-        float tx = static_cast<float>(touchX[i]);
-        float ty = static_cast<float>(touchY[i]);
-        if (cx - w * 0.5f < tx && tx < cx + w * 0.5f && cy - h * 0.5f < ty && ty < cy + h * 0.5f) {
+        if (InsideCentred(static_cast<float>(touchX[i]), static_cast<float>(touchY[i]), cx, cy,
+                          w * 0.5f, h * 0.5f)) {
             return true;
         }
     }
@@ -217,4 +243,54 @@ void c_MyApp::ControlsTail() {
     for (int i = 0; i < kControlStateElements; ++i) {
         if (virtualKeys[i] == kStatePressedThisUpdate) virtualKeys[i] = 0;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Press edges and key repeat of the playing screen and the pause panel
+// ---------------------------------------------------------------------------
+
+void c_MyApp::SamplePlayKeys() {
+    for (int i = 0; i < kTrackedPlayKeyCount; ++i) {
+        playKeyHeldBefore[i] = playKeyHeld[i];
+        playKeyHeld[i] = p_PlayKey(kTrackedPlayKeys[i]);
+    }
+}
+
+void c_MyApp::ResetPlayKeys() {
+    for (int i = 0; i < kTrackedPlayKeyCount; ++i) {
+        playKeyHeld[i] = p_PlayKey(kTrackedPlayKeys[i]);
+        playKeyHeldBefore[i] = playKeyHeld[i];
+    }
+}
+
+bool c_MyApp::FreshKeyPress(int control) {
+    if (keyLatch != 0) return false;
+    for (int i = 0; i < kTrackedPlayKeyCount; ++i) {
+        if (kTrackedPlayKeys[i] == control) return playKeyHeld[i] && !playKeyHeldBefore[i];
+    }
+    return false;
+}
+
+void c_MyApp::CountDownKeyRepeat() {
+    if (keyLatch > 0) --keyLatch;
+    if (!p_PlayKey(kControlUp) && !p_PlayKey(kControlLeft) && !p_PlayKey(kControlRight) &&
+        !p_PlayKey(kControlDown)) {
+        keyLatch = 0;
+    }
+}
+
+int c_MyApp::KeyStepControl(bool upFree, bool leftFree, bool downFree, bool rightFree) {
+    if (keyLatch != 0) return kNoControl;
+    int control = kNoControl;
+    if (p_PlayKey(kControlUp) && upFree) {
+        control = kControlUp;
+    } else if (p_PlayKey(kControlLeft) && leftFree) {
+        control = kControlLeft;
+    } else if (p_PlayKey(kControlDown) && downFree) {
+        control = kControlDown;
+    } else if (p_PlayKey(kControlRight) && rightFree) {
+        control = kControlRight;
+    }
+    if (control != kNoControl) keyLatch = kKeyRepeatUpdates;
+    return control;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/assets.h"
 #include "game/myapp.h"
 #include "graphics/device.h"
 #include "host/app.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // Slide counter values: fully open, and the point where tiles reach full size.
-constexpr float kSlideOpen = 30.0f;
+constexpr float kSlideOpen = static_cast<float>(kCreditsSlideOpen);
 constexpr float kSlideFullTile = 20.0f;
 // The grid has at least this many tiles along the longer side of the screen.
 constexpr float kTilesAcross = 12.0f;
@@ -37,14 +38,6 @@ constexpr float kFadeStart = 0.3f;
 constexpr float kTextScale = 0.8f;
 // Lines shown: CreditText less its last line.
 constexpr int kCreditLinesShown = 38;
-
-// Image slots and frames.
-constexpr int kTestcardCircle = 91;
-constexpr int kLogo = 98;
-constexpr int kButtons = 95;
-constexpr int kButtonsDialFrame = 12;
-constexpr int kBrandLogo = 93;
-constexpr int kCloseSound = 99;
 
 static_assert(kCreditDials == 6, "three figures on each of the two upper dials");
 
@@ -157,7 +150,7 @@ int c_MyApp::p_CreditBox() {
     p_Alpha(fade);
     p_SetSize(1, kAbsentF);
     p_SetCol(255, 255, 255, kAbsentF);
-    p_DrawImg(kTestcardCircle, W / 2, H / 2 - 24 * c, 0);
+    p_DrawImg(kImageTestcardCircle, W / 2, H / 2 - 24 * c, 0);
 
     // Credits text, one new line at the centre every 53 to 54 updates.
     creditsScroll -= kScrollPerUpdate;
@@ -181,7 +174,7 @@ int c_MyApp::p_CreditBox() {
     p_Alpha(fade);
     p_SetCol(255, 255, 255, kAbsentF);
     p_SetSize(0.4f, kAbsentF);
-    p_DrawImg(kLogo, W / 2, s * (rows - 1) + 4 * c + y0, 0);
+    p_DrawImg(kImageTitleLogo, W / 2, s * (rows - 1) + 4 * c + y0, 0);
     p_ResetDraw();
     p_Alpha(fade);
 
@@ -210,16 +203,16 @@ int c_MyApp::p_CreditBox() {
     numbers(rightX, topY, &creditDialText[3], TruncToInt(W), TruncToInt(H), renderFpsSmoothed);
     dial(leftX, bottomY);
     p_SetSize(1, kAbsentF);
-    p_DrawImg(kButtons, leftX, bottomY, kButtonsDialFrame);
+    p_DrawImg(kImageButtons, leftX, bottomY, kButtonsFrameDial);
     dial(rightX, bottomY);
     p_SetSize(0.3f, kAbsentF);
-    p_DrawImg(kBrandLogo, rightX, bottomY, 0);
+    p_DrawImg(kImageBrandLogo, rightX, bottomY, 0);
 
     // A press anywhere closes the box, unless a menu control took it.
     if (pointerDown > 0 && pressConsumed == 0) {
         pressConsumed = 1;
         creditsOpen = 0;
-        p_PlaySFX(kCloseSound, 1, 1, 0);
+        p_PlaySFX(kSoundStep, 1, 1, 0);
     }
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/assets.h"
 #include "game/myapp.h"
-#include "game/play_keys.h"
 
 namespace {
 
@@ -50,40 +50,18 @@ constexpr float kPointerCellSide = 58.0f;   // pointer target per cell, at board
 constexpr float kCatchDistance = 32.0f;     // chaser to player, per axis, at board scale 1
 constexpr float kPlayerSlideStep = 0.1f;    // cells per update
 constexpr float kChaserSlideStep = 0.2f;
-constexpr int kKeyRepeatUpdates = 30;  // a held direction steps every half second
-constexpr int kEndSoundUpdate = 2;     // endTimer value that plays the ending sound
-constexpr int kEndUpdates = 60;        // endTimer beyond this ends the game
-constexpr int kScoreRollDivisor = 6;   // the score figure closes 1/6 of the gap per update
+constexpr int kEndSoundUpdate = 2;    // endTimer value that plays the ending sound
+constexpr int kEndUpdates = 60;       // endTimer beyond this ends the game
+constexpr int kScoreRollDivisor = 6;  // the score figure closes 1/6 of the gap per update
 constexpr float kScoreY = 32.0f;
 constexpr int kScoreDigits = 8;
 constexpr float kNumberTextScale = 2.0f;
 constexpr float kScoreTextScale = 2.0f;
 constexpr float kScoreAlpha = 0.8f;
 
-// Image slot 1 ("gfx") frames.
-constexpr int kBoardImage = 1;
-constexpr int kFrameFloor = 0;
-constexpr int kFrameToken = 1;
-constexpr int kFramePlayer = 2;
-constexpr int kFrameChaser = 3;
-constexpr int kFrameBlockBase = 3;  // frame = block + 3 for block 1 to 8
-constexpr int kFrameWall = 12;
-constexpr int kFrameWallAnnounce = 13;
-
-// The title menu slides in again from this offset after a game.
-constexpr int kMenuSlideStart = -32;
-
 // Pause button.
-constexpr int kIconsImage = 97;
-constexpr int kFramePause = 0;
 constexpr float kPauseButtonX = 16.0f;
 constexpr float kPauseButtonY = 16.0f;
-
-// Sounds.
-constexpr int kSoundToken = 1;
-constexpr int kSoundEnding = 2;
-constexpr int kSoundClick = 98;
-constexpr int kSoundStep = 99;
 
 // Headings of the chaser.
 constexpr int kHeadUp = 0;
@@ -198,7 +176,7 @@ int c_MyApp::p_LoadGame() {
     chaserX = chaserY = kNoChaser;
     chaserDirection = kHeadUp;
     // A key held while the game starts does not count as a new press.
-    play_keys::Reset(this);
+    ResetPlayKeys();
     p_Shift();
     return 0;
 }
@@ -221,10 +199,10 @@ int c_MyApp::p_Game() {
             const int c = CellIndex(x, y);
             const float cx = g.CellX(static_cast<float>(x));
             const float cy = g.CellY(static_cast<float>(y));
-            int frame =
-                board[c + kCellBlock] >= 1 ? board[c + kCellBlock] + kFrameBlockBase : kFrameFloor;
+            int frame = board[c + kCellBlock] >= 1 ? board[c + kCellBlock] + kBoardFrameBlockBase
+                                                   : kBoardFrameFloor;
             if (board[c + kCellWall] > 0 && board[c + kCellWall] < kWallCountdown)
-                frame = kFrameWall;
+                frame = kBoardFrameWall;
 
             if (stepsAllowed && board[c + kCellBlock] < 1 && board[c + kCellWall] == 0 &&
                 p_MouseIn_Centered(cx, cy, kPointerCellSide * g.k, kPointerCellSide * g.k) &&
@@ -246,11 +224,11 @@ int c_MyApp::p_Game() {
                 TakeStep(*this, step);
             }
 
-            p_DrawImg(kBoardImage, cx, cy, static_cast<float>(frame));
+            p_DrawImg(kImageBoard, cx, cy, static_cast<float>(frame));
             if (board[c + kCellWall] == kWallCountdown)
-                p_DrawImg(kBoardImage, cx, cy, static_cast<float>(kFrameWallAnnounce));
+                p_DrawImg(kImageBoard, cx, cy, static_cast<float>(kBoardFrameWallAnnounce));
             if (board[c + kCellNumber] > 0) {
-                p_DrawImg(kBoardImage, cx, cy, static_cast<float>(kFrameToken));
+                p_DrawImg(kImageBoard, cx, cy, static_cast<float>(kBoardFrameToken));
                 p_SetSize(kNumberTextScale, kNumberTextScale);
                 const String &value =
                     tokenText[c / kCellInts].For(board[c + kCellNumber], SpacedNumberText);
@@ -275,7 +253,7 @@ int c_MyApp::p_Game() {
             endTimer = 1;
         }
         p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
-        p_DrawImg(kBoardImage, sx, sy, static_cast<float>(kFrameChaser));
+        p_DrawImg(kImageBoard, sx, sy, static_cast<float>(kBoardFrameChaser));
     }
 
     // Free neighbours.
@@ -291,28 +269,24 @@ int c_MyApp::p_Game() {
     bool right = px < kBoardSide - 1 && isFree(px + 1, py);
     if (endTimer > 0) up = down = left = right = false;
 
-    // Key repeat: a held direction steps again after kKeyRepeatUpdates;
-    // releasing every direction allows the next press at once.
-    if (keyLatch > 0) --keyLatch;
-    if (!p_PlayKey(kControlUp) && !p_PlayKey(kControlLeft) && !p_PlayKey(kControlRight) &&
-        !p_PlayKey(kControlDown)) {
-        keyLatch = 0;
-    }
-
-    if (stepsAllowed && slideX == 0.0f && slideY == 0.0f && keyLatch == 0) {
-        Step keyStep = Step::None;
-        if (p_PlayKey(kControlUp) && up) {
-            keyStep = Step::Up;
-        } else if (p_PlayKey(kControlLeft) && left) {
-            keyStep = Step::Left;
-        } else if (p_PlayKey(kControlDown) && down) {
-            keyStep = Step::Down;
-        } else if (p_PlayKey(kControlRight) && right) {
-            keyStep = Step::Right;
-        }
-        if (keyStep != Step::None) {
-            keyLatch = kKeyRepeatUpdates;
-            TakeStep(*this, keyStep);
+    // Direction keys, with key repeat (controls.cpp).
+    CountDownKeyRepeat();
+    if (stepsAllowed && slideX == 0.0f && slideY == 0.0f) {
+        switch (KeyStepControl(up, left, down, right)) {
+            case kControlUp:
+                TakeStep(*this, Step::Up);
+                break;
+            case kControlLeft:
+                TakeStep(*this, Step::Left);
+                break;
+            case kControlDown:
+                TakeStep(*this, Step::Down);
+                break;
+            case kControlRight:
+                TakeStep(*this, Step::Right);
+                break;
+            default:
+                break;
         }
     }
 
@@ -331,7 +305,7 @@ int c_MyApp::p_Game() {
     playerScreenX = g.CellX(playerX + slideX);
     playerScreenY = g.CellY(playerY + slideY);
     p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
-    p_DrawImg(kBoardImage, playerScreenX, playerScreenY, static_cast<float>(kFramePlayer));
+    p_DrawImg(kImageBoard, playerScreenX, playerScreenY, static_cast<float>(kBoardFramePlayer));
 
     // The score figure rolls toward the score.
     // Wide arithmetic: the two figures may lie any distance apart.
@@ -493,12 +467,11 @@ String c_MyApp::p_GetWall() {
 int c_MyApp::p_InGame() {
     p_ResetDraw();
     menuSlide = kMenuSlideStart;
-    play_keys::Sample(this);
+    SamplePlayKeys();
 
     // The back control opens the panel once per press. A pointer still held
     // then cannot press the panel's buttons as they slide in.
-    if (p_PlayKey(kControlBack) && play_keys::Pressed(kControlBack) && paused == 0 &&
-        keyLatch == 0 && gameEnded == 0) {
+    if (paused == 0 && gameEnded == 0 && FreshKeyPress(kControlBack)) {
         keyLatch = 1;
         paused = 1;
         pausePanelDirection = 1;
@@ -507,7 +480,7 @@ int c_MyApp::p_InGame() {
         p_PlaySFX(kSoundClick, 1.0f, 0.5f, 0.0f);
     }
 
-    if (p_Button(kIconsImage, kPauseButtonX, kPauseButtonY, kFramePause) != 0 && paused == 0 &&
+    if (p_Button(kImageIcons, kPauseButtonX, kPauseButtonY, kIconsFramePause) != 0 && paused == 0 &&
         gameEnded == 0) {
         paused = 1;
         pausePanelDirection = 1;

@@ -5,6 +5,7 @@
 #include "game/myapp.h"
 
 #include "audio/audio.h"
+#include "game/assets.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -15,7 +16,6 @@ constexpr int kHd2WidthByWidth = 1230;  // p_Reload: width > 1230 -> level 4
 constexpr int kHdSizeBySize = 630;      // p_Loader: either side > 630 -> level 2
 constexpr int kHd2SizeBySize = 1231;    // p_Loader: either side >= 1231 -> level 4
 
-constexpr int kFontFrames = 128;
 constexpr int kFontCellPixels = 16;  // at level 1
 constexpr int kImageFlagCentred = 1;
 
@@ -118,8 +118,8 @@ int c_MyApp::p_Reload() {
     clearBlue = 0.0f;
     clearAlpha = 1.0f;
     ChooseResolutionByWidth();
-    p_LoadImg(93, String("common/RuvoLogo"), 256, 256, 1, kImageFlagCentred);
-    p_LoadFont(90, String("fonts/editundo"), 7, 10);
+    p_LoadImg(kImageBrandLogo, String("common/RuvoLogo"), 256, 256, 1, kImageFlagCentred);
+    p_LoadFont(kImageFont, String("fonts/editundo"), 7, 10);
     loadStage = 1;
     return 0;
 }
@@ -128,53 +128,54 @@ int c_MyApp::p_Loader() {
     ChooseResolutionBySize();
     switch (loadStage) {
         case 1:
-            p_LoadImg(97, String("common/icons"), 32, 32, 16, kImageFlagCentred);
+            p_LoadImg(kImageIcons, String("common/icons"), 32, 32, 16, kImageFlagCentred);
             break;
         case 2:
-            p_LoadImg(95, String("common/Buttons"), 64, 64, 16, kImageFlagCentred);
+            p_LoadImg(kImageButtons, String("common/Buttons"), 64, 64, 16, kImageFlagCentred);
             break;
         case 3:
-            p_LoadImg(94, String("common/dpad"), 32, 32, 16, kImageFlagCentred);
+            p_LoadImg(kImageDpad, String("common/dpad"), 32, 32, 16, kImageFlagCentred);
             break;
         case 4:
-            p_LoadImg(92, String("common/icade"), 64, 64, 2, kImageFlagCentred);
+            p_LoadImg(kImageICade, String("common/icade"), 64, 64, 2, kImageFlagCentred);
             break;
         case 5:
-            p_LoadImg(93, String("common/RuvoLogo"), 256, 256, 1, kImageFlagCentred);
-            p_LoadImg(91, String("common/Testcard_Circle"), 256, 256, 1, kImageFlagCentred);
+            p_LoadImg(kImageBrandLogo, String("common/RuvoLogo"), 256, 256, 1, kImageFlagCentred);
+            p_LoadImg(kImageTestcardCircle, String("common/Testcard_Circle"), 256, 256, 1,
+                      kImageFlagCentred);
             break;
         case 6:
-            p_LoadFont(90, String("fonts/editundo"), 7, 10);
+            p_LoadFont(kImageFont, String("fonts/editundo"), 7, 10);
             break;
         case 7:
-            p_LoadSFX(1);
+            p_LoadSFX(kSoundToken);
             break;
         case 8:
-            p_LoadSFX(95);
+            p_LoadSFX(kSoundSweep);
             break;
         case 9:
-            p_LoadSFX(98);
+            p_LoadSFX(kSoundClick);
             break;
         case 10:
-            p_LoadSFX(99);
+            p_LoadSFX(kSoundStep);
             break;
         case 11:
-            p_LoadImg(99, String("menu"), 256, 256, 4, kImageFlagCentred);
+            p_LoadImg(kImageMenuArt, String("menu"), 256, 256, 4, kImageFlagCentred);
             break;
         case 12:
-            p_LoadImg(98, String("logo"), 256, 128, 1, kImageFlagCentred);
+            p_LoadImg(kImageTitleLogo, String("logo"), 256, 128, 1, kImageFlagCentred);
             break;
         case 13:
-            p_LoadImg(96, String("parts"), 8, 8, 16, kImageFlagCentred);
+            p_LoadImg(kImageParts, String("parts"), 8, 8, 16, kImageFlagCentred);
             break;
         case 14:
-            p_LoadImg(80, String("BadgesA"), 64, 64, 64, kImageFlagCentred);
+            p_LoadImg(kImageBadges, String("BadgesA"), 64, 64, kBadgesFrames, kImageFlagCentred);
             break;
         case 15:
-            p_LoadImg(1, String("gfx"), 64, 64, 16, kImageFlagCentred);
+            p_LoadImg(kImageBoard, String("gfx"), 64, 64, 16, kImageFlagCentred);
             break;
         case 16:
-            p_LoadSFX(2);
+            p_LoadSFX(kSoundEnding);
             break;
         default:
             break;

@@ -5,8 +5,8 @@
 // slides over the playing screen.
 #include <cmath>
 
+#include "game/assets.h"
 #include "game/myapp.h"
-#include "game/play_keys.h"
 
 namespace {
 
@@ -18,23 +18,7 @@ float CosDeg(float degrees) {
     return std::cos(degrees * kPi / 180.0f);
 }
 
-// Image slots and frames.
-constexpr int kMenuArt = 99;
-constexpr int kTitleLogo = 98;
-constexpr int kButtons = 95;
-constexpr int kFrameStart = 1;
-constexpr int kIcons = 97;
-constexpr int kFrameQuit = 1;
-constexpr int kFrameResume = 3;
-constexpr int kFrameSoundOn = 4;
-constexpr int kFrameSoundOff = 5;
-constexpr int kFrameRing = 6;
-constexpr int kICadeImage = 92;
-constexpr int kBrandLogo = 93;
-
-// Sounds.
-constexpr int kSoundClick = 98;
-constexpr int kSoundConfirm = 99;
+// Clicks.
 constexpr float kClickVolume = 0.5f;
 constexpr float kClickRateLow = 0.8f;
 constexpr float kClickRateHigh = 1.2f;
@@ -54,17 +38,10 @@ constexpr int kListValueWidth = 11;
 constexpr float kListTextScale = 1.5f;
 constexpr float kBestListY = 60.0f;
 
-// Score table layout: ten best per mode from (mode - 1) * 10, the last ten
-// games 30 entries further on.
-constexpr int kScoresPerMode = 10;
-constexpr int kLastGamesOffset = 30;
-constexpr int kPlayedGameMode = 2;
-
 // Pause panel.
 constexpr int kPanelSpeed = 24;        // virtual pixels per update
 constexpr int kPanelGoneY = -63;       // below this the panel has left
 constexpr int kPanelHiddenY = -32;     // moving out below this clears paused
-constexpr int kPanelQuitY = -64;       // where quitting parks the panel
 constexpr float kPanelDimSpan = 0.8f;  // dimming alpha = |y| / (0.8 H)
 constexpr int kSoundSettingSteps = 4;  // the keyboard steps the sound setting 0 to 3
 
@@ -86,7 +63,7 @@ int SteppedSound(int value) {
 // plays mode 2; anything else is held to the three modes the table has.
 int ScoreBase(int gameMode) {
     int m = gameMode < 1 ? 1 : (gameMode > 3 ? 3 : gameMode);
-    return (m - 1) * kScoresPerMode;
+    return (m - 1) * kScoresPerList;
 }
 
 }  // namespace
@@ -119,7 +96,7 @@ int c_MyApp::p_WaitStart(int mode) {
     p_SetCol(250.0f, 160.0f, 60.0f, 0.7f);
     p_Rect(0.0f, 0.4f * H, W, 0.2f * H);
     p_ResetDraw();
-    p_DrawImg(kBrandLogo, W * 0.5f, 0.48f * H, 0.0f);
+    p_DrawImg(kImageBrandLogo, W * 0.5f, 0.48f * H, 0.0f);
     ring(50.0f, 0);
 
     // Loading leads to the title menu, but a game in progress, or one
@@ -153,7 +130,7 @@ void c_MyApp::UpdateMenuScoreLists(int lines, int base) {
     bool same = lines == menuListLines && base == menuListBase;
     for (int i = 0; same && i < lines; ++i) {
         same = menuListScores[2 * i] == scoreTable[base + i] &&
-               menuListScores[2 * i + 1] == scoreTable[base + kLastGamesOffset + i];
+               menuListScores[2 * i + 1] == scoreTable[base + kLastScoresOffset + i];
     }
     if (same) return;
 
@@ -161,7 +138,7 @@ void c_MyApp::UpdateMenuScoreLists(int lines, int base) {
     String last = lines == 1 ? String("Last") : String("Last ") + String(lines);
     for (int i = 0; i < lines; ++i) {
         const int bestScore = scoreTable[base + i];
-        const int lastScore = scoreTable[base + kLastGamesOffset + i];
+        const int lastScore = scoreTable[base + kLastScoresOffset + i];
         best += String("\\n") + p_rstr(bestScore, kListValueWidth, String(" "));
         last += String("\\n") + p_rstr(lastScore, kListValueWidth, String(" "));
         menuListScores[2 * i] = bestScore;
@@ -184,10 +161,10 @@ int c_MyApp::p_Menu() {
     // Artwork, logo and the score panel at the right edge.
     p_ResetDraw();
     p_SetSize(3.0f, kAbsentF);
-    p_DrawImg(kMenuArt, W * 0.5f, H * 0.5f + 16.0f * M, 0.0f);
+    p_DrawImg(kImageMenuArt, W * 0.5f, H * 0.5f + 16.0f * M, 0.0f);
     p_SetSize(2.0f, kAbsentF);
     p_Alpha(1.0f);
-    p_DrawImg(kTitleLogo, 0.4f * W, 0.2f * H + 12.0f * M, 0.0f);
+    p_DrawImg(kImageTitleLogo, 0.4f * W, 0.2f * H + 12.0f * M, 0.0f);
     p_SetCol(0.0f, 0.0f, 0.0f, 0.4f);
     const float panelX = W - kScorePanelWidth - 4.0f * M;
     p_Rect(panelX, 0.0f, kScorePanelWidth, H);
@@ -197,7 +174,7 @@ int c_MyApp::p_Menu() {
     p_SetSize(2.0f, kAbsentF);
     p_SetCol(50.0f, 250.0f, 50.0f, 1.0f);
     {
-        const int frame = settings[kSettingSound] != 0 ? kFrameSoundOn : kFrameSoundOff;
+        const int frame = settings[kSettingSound] != 0 ? kIconsFrameSoundOn : kIconsFrameSoundOff;
         float x = 0.0f;
         float y = 0.0f;
         if (landscape == 1) {
@@ -207,7 +184,7 @@ int c_MyApp::p_Menu() {
             x = static_cast<float>(TruncToInt(W * 0.5f));
             y = 32.0f + 4.0f * M;
         }
-        if (p_Button(kIcons, x, y, frame) != 0 && pressConsumed == 0) {
+        if (p_Button(kImageIcons, x, y, frame) != 0 && pressConsumed == 0) {
             settings[kSettingSound] = ToggledSound(settings[kSettingSound]);
             pressConsumed = 1;
             p_PlaySFX(kSoundClick, 1.0f, kClickVolume, 0.0f);
@@ -234,9 +211,10 @@ int c_MyApp::p_Menu() {
     p_ResetDraw();
     p_SetSize(2.0f, kAbsentF);
     p_Alpha(1.0f);
-    const int startHit = landscape == 1
-                             ? p_Button(kButtons, 0.4f * W, 0.7f * H - 12.0f * M, kFrameStart)
-                             : p_Button(kButtons, 0.3f * W, 0.65f * H - 12.0f * M, kFrameStart);
+    const int startHit =
+        landscape == 1
+            ? p_Button(kImageButtons, 0.4f * W, 0.7f * H - 12.0f * M, kButtonsFrameStart)
+            : p_Button(kImageButtons, 0.3f * W, 0.65f * H - 12.0f * M, kButtonsFrameStart);
     if (startHit != 0 && pressConsumed == 0 && !boxOpen) {
         StartGame(*this);
         gameMode = kPlayedGameMode;
@@ -252,7 +230,7 @@ int c_MyApp::p_Menu() {
 
     // iCade switch; the frame shows the current state.
     p_ResetDraw();
-    if (p_Button(kICadeImage, W - 38.0f, 38.0f + 4.0f * M, iCadeControls) != 0 && !boxOpen &&
+    if (p_Button(kImageICade, W - 38.0f, 38.0f + 4.0f * M, iCadeControls) != 0 && !boxOpen &&
         pressConsumed == 0) {
         pressConsumed = 1;
         if (iCadeControls == 0) {
@@ -260,15 +238,15 @@ int c_MyApp::p_Menu() {
         } else if (iCadeControls == 1) {
             p_iCade(0);
         }
-        p_PlaySFX(kSoundConfirm, 1.0f, 1.0f, 0.0f);
+        p_PlaySFX(kSoundStep, 1.0f, 1.0f, 0.0f);
     }
 
     // The brand logo opens the credits box.
     p_SetSize(0.5f, kAbsentF);
-    if (p_Button(kBrandLogo, W - 70.0f, H - 40.0f - 4.0f * M, 0) != 0 && pressConsumed == 0 &&
+    if (p_Button(kImageBrandLogo, W - 70.0f, H - 40.0f - 4.0f * M, 0) != 0 && pressConsumed == 0 &&
         creditsOpen == 0 && badgesOpen == 0) {
         pressConsumed = 1;
-        p_PlaySFX(kSoundConfirm, 1.0f, 1.0f, 0.0f);
+        p_PlaySFX(kSoundStep, 1.0f, 1.0f, 0.0f);
         creditsOpen = 1;
     }
     return 0;
@@ -282,18 +260,18 @@ int c_MyApp::p_LoadMenu() {
     const int base = ScoreBase(gameMode);
     newRank = -1;
     // A score equal to an entry goes below it.
-    for (int k = 0; k < kScoresPerMode; ++k) {
+    for (int k = 0; k < kScoresPerList; ++k) {
         if (score > scoreTable[base + k] && newRank == -1) newRank = k;
     }
     if (newRank != -1) {
-        for (int k = kScoresPerMode - 1; k > newRank; --k)
+        for (int k = kScoresPerList - 1; k > newRank; --k)
             scoreTable[base + k] = scoreTable[base + k - 1];
         scoreTable[base + newRank] = score;
     }
     p_GC_PostScore(gameMode, scoreTable[base]);
     p_GC_Badges();
-    const int last = base + kLastGamesOffset;
-    for (int k = kScoresPerMode - 1; k > 0; --k) scoreTable[last + k] = scoreTable[last + k - 1];
+    const int last = base + kLastScoresOffset;
+    for (int k = kScoresPerList - 1; k > 0; --k) scoreTable[last + k] = scoreTable[last + k - 1];
     scoreTable[last] = score;
     p_Save();
     return 0;
@@ -313,7 +291,7 @@ void PanelClick(c_MyApp &app, float rate) {
 void QuitGame(c_MyApp &app) {
     app.paused = 0;
     app.pausePanelDirection = -1;
-    app.pausePanelY = kPanelQuitY;
+    app.pausePanelY = kPausePanelParkedY;
     app.gameEnded = 1;
     app.pressConsumed = 1;
     PanelClick(app, kClickRateQuit);
@@ -366,19 +344,19 @@ int c_MyApp::p_PauseMenu() {
     const float soundX = static_cast<float>(TruncToInt(landscape == 1 ? cx + 140.0f : cx + 96.0f));
     const float sideY = landscape == 1 ? fy - 64.0f : fy - 96.0f;
 
-    // The panel's keys act once per press (see play_keys.h) and only while
-    // no other key press has been used this update.
-    auto key = [this](int control) { return keyLatch == 0 && play_keys::Pressed(control); };
+    // The panel's keys act once per press and only while no other key press
+    // has been used this update (controls.cpp).
+    auto key = [this](int control) { return FreshKeyPress(control); };
     auto ring = [this](float x, float ry) {
         p_SetSize(2.5f, kAbsentF);
         p_SetCol(255.0f, 255.0f, 100.0f, kAbsentF);
-        p_DrawImg(kIcons, x, ry, static_cast<float>(kFrameRing));
+        p_DrawImg(kImageIcons, x, ry, static_cast<float>(kIconsFrameRing));
     };
 
     // Resume.
     p_SetSize(2.0f, kAbsentF);
     p_SetCol(50.0f, 50.0f, 250.0f, kAbsentF);
-    if (p_Button(kIcons, cx, fy, kFrameResume) != 0 && pressConsumed == 0) {
+    if (p_Button(kImageIcons, cx, fy, kIconsFrameResume) != 0 && pressConsumed == 0) {
         pausePanelDirection = -1;
         pressConsumed = 1;
         PanelClick(*this, 1.0f);
@@ -403,7 +381,8 @@ int c_MyApp::p_PauseMenu() {
     // Quit.
     p_SetSize(2.0f, kAbsentF);
     p_SetCol(255.0f, 50.0f, 50.0f, kAbsentF);
-    if (p_Button(kIcons, quitX, sideY, kFrameQuit) != 0 && pressConsumed == 0) QuitGame(*this);
+    if (p_Button(kImageIcons, quitX, sideY, kIconsFrameQuit) != 0 && pressConsumed == 0)
+        QuitGame(*this);
     if (pauseChoice == -1) {
         ring(quitX, sideY);
         if (key(kControlAction1)) {
@@ -419,8 +398,8 @@ int c_MyApp::p_PauseMenu() {
     // Sound.
     p_SetSize(2.0f, kAbsentF);
     p_SetCol(50.0f, 250.0f, 50.0f, kAbsentF);
-    const int soundFrame = settings[kSettingSound] != 0 ? kFrameSoundOn : kFrameSoundOff;
-    if (p_Button(kIcons, soundX, sideY, soundFrame) != 0 && pressConsumed == 0) {
+    const int soundFrame = settings[kSettingSound] != 0 ? kIconsFrameSoundOn : kIconsFrameSoundOff;
+    if (p_Button(kImageIcons, soundX, sideY, soundFrame) != 0 && pressConsumed == 0) {
         settings[kSettingSound] = ToggledSound(settings[kSettingSound]);
         pressConsumed = 1;
         PanelClick(*this, 1.0f);

@@ -24,20 +24,11 @@ constexpr int kMillisPerSecond = 1000;
 constexpr int kRateSmoothingOld = 9;
 constexpr int kRateSmoothingTotal = 10;
 
-// Credits box slide: updates from closed to fully open.
-constexpr int kCreditsSlideMax = 30;
-
 constexpr float kDebugTextX = 16.0f;
 constexpr float kDebugTextBottomMargin = 16.0f;
 
-// Start values of the title menu and pause panel set by p_OnCreate.
-constexpr int kStartGameMode = 2;
-constexpr int kStartMenuSlide = -32;
-constexpr int kStartPausePanelY = -64;
-
 // Elements p_OnCreate clears before the saved state is loaded.
 constexpr int kClearedBadgeFlags = 128;
-constexpr int kClearedVirtualKeys = 19;
 constexpr int kClearedScoreInts = 31;
 
 void SetUpdateRate(int hertz) {
@@ -78,22 +69,22 @@ c_App *bb_create_app() {
 }
 
 c_MyApp::c_MyApp()
-    : images(kImageSlots),
+    : drawList(kDrawListFloats),
+      presentedList(kDrawListFloats),
+      images(kImageSlots),
       imageInfo(kImageInfoInts),
-      badgePopupBadge(kBadgePopupSlots),
-      badgePopupTimer(kBadgePopupSlots),
-      badgeEarned(kBadgeCount),
-      virtualKeys(kVirtualKeys),
-      settings(kSettingsCount),
-      scoreTable(kScoreTableInts),
+      sounds(kSoundSlots),
       sfxChannels(kSfxChannelSlots),
-      drawList(kDrawListFloats),
+      virtualKeys(kVirtualKeys),
       touchDown(kTouchSlots),
       touchX(kTouchSlots),
       touchY(kTouchSlots),
-      sounds(kSoundSlots),
       board(kBoardInts),
-      presentedList(kDrawListFloats) {
+      settings(kSettingsCount),
+      scoreTable(kScoreTableInts),
+      badgeEarned(kBadgeCount),
+      badgePopupBadge(kBadgePopupSlots),
+      badgePopupTimer(kBadgePopupSlots) {
     musicPlayer = (new c_TzPlayer())->m_new();
 }
 
@@ -129,17 +120,17 @@ int c_MyApp::p_OnCreate() {
     deviceHeight = bb_graphics_device->Height();
     if (HasMusic == 1) musicPlayer->p_Tz_Init(32, 4, 3, 3, 4);
     p_Reload();
-    gameMode = kStartGameMode;
-    menuSlide = kStartMenuSlide;
+    gameMode = kPlayedGameMode;
+    menuSlide = kMenuSlideStart;
     paused = 0;
     pausePanelDirection = -1;
-    pausePanelY = kStartPausePanelY;
+    pausePanelY = kPausePanelParkedY;
     for (int i = 0; i < kBadgePopupSlots; ++i) {
         badgePopupBadge[i] = 0;
         badgePopupTimer[i] = 0;
     }
     for (int i = 0; i < kClearedBadgeFlags; ++i) badgeEarned[i] = false;
-    for (int i = 0; i < kClearedVirtualKeys; ++i) virtualKeys[i] = 0;
+    for (int i = 0; i < kControlStateElements; ++i) virtualKeys[i] = 0;
     for (int i = 0; i < kSettingsCount; ++i) settings[i] = 0;
     for (int i = 0; i < kClearedScoreInts; ++i) scoreTable[i] = 0;
     settings[kSettingSound] = 1;
@@ -212,7 +203,7 @@ void c_MyApp::DispatchScreen() {
     if (screenMode == kScreenMenu || screenMode == kScreenReturnToMenu) p_GameOver();
     if (screenMode == kScreenMenu && (creditsOpen == 1 || creditsSlide > 0)) p_CreditBox();
     if (creditsOpen == 0 && creditsSlide > 0) --creditsSlide;
-    if (creditsOpen == 1 && creditsSlide < kCreditsSlideMax) ++creditsSlide;
+    if (creditsOpen == 1 && creditsSlide < kCreditsSlideOpen) ++creditsSlide;
     if (screenMode == kScreenMenu && badgesOpen == 1) p_BadgesBox();
 }
 

@@ -39,6 +39,14 @@ constexpr int kBadgeCount = 256;
 constexpr int kVirtualKeys = 20;
 constexpr int kSettingsCount = 25;
 constexpr int kScoreTableInts = 150;
+// The score table's layout: for game mode m the best scores from
+// (m - 1) * kScoresPerList, the last games kLastScoresOffset entries further
+// on; kScoreLists lists of each are kept.
+constexpr int kScoresPerList = 10;
+constexpr int kLastScoresOffset = 30;
+constexpr int kScoreLists = 3;
+// The game mode every game is played and scored in.
+constexpr int kPlayedGameMode = 2;
 constexpr int kSfxChannelSlots = 33;
 constexpr int kDrawListFloats = 37500;
 constexpr int kDrawRecordFloats = 15;
@@ -62,6 +70,11 @@ constexpr int kScreenReturnToMenu = 2;
 constexpr int kScreenPlaying = 10;
 constexpr int kScreenEnterGame = 11;
 
+// Where the title menu slides in from (menuSlide) and where the pause panel
+// waits above the screen (pausePanelY).
+constexpr int kMenuSlideStart = -32;
+constexpr int kPausePanelParkedY = -64;
+
 // Abstract control numbers read by p_PlayKey.
 constexpr int kControlUp = 0;
 constexpr int kControlLeft = 3;
@@ -72,6 +85,14 @@ constexpr int kControlAction2 = 11;
 constexpr int kControlAction3 = 12;
 constexpr int kControlAction4 = 13;
 constexpr int kControlBack = 99;
+// No control (KeyStepControl).
+constexpr int kNoControl = -1;
+// Controls whose press edges are tracked (controls.cpp).
+constexpr int kTrackedPlayKeyCount = 6;
+
+// virtualKeys elements 0 to 18 are the per-control states; element 19
+// counts the platform back key and is left alone by releases.
+constexpr int kControlStateElements = 19;
 
 // settings[] element holding the sound setting (0 off, 1 music and effects,
 // 2 effects only, 3 music only).
@@ -113,49 +134,72 @@ String SpacedNumberText(int value);
 constexpr int kBoardCells = 64;
 constexpr int kMenuListLinesMax = 10;
 constexpr int kCreditDials = 6;
+// creditsSlide: 0 closed, this fully open; one step an update.
+constexpr int kCreditsSlideOpen = 30;
 
 class c_MyApp : public c_App, public virtual c_IOnHttpRequestComplete {
 public:
+    // Fields are grouped by the file that writes them; p_OnCreate
+    // (myapp.cpp) gives most of them their start values.
+
+    // Frame driver (myapp.cpp); the screens switch screenMode.
     int screenMode = 0;
+    int gameMode = 0;
+    c_TzPlayer *musicPlayer = nullptr;
+    int lastUpdateMillis = 0;
+    int updateFps = 0;
+    int updateFpsSmoothed = 0;
+
+    // Window, draw state and the draw list (draw_list.cpp); the loader
+    // resets the clear colour.
     int deviceWidth = 0;
     int deviceHeight = 0;
-    c_TzPlayer *musicPlayer = nullptr;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    int landscape = 0;
     float clearRed = 0.0f;
     float clearGreen = 0.0f;
     float clearBlue = 0.0f;
     float clearAlpha = 0.0f;
+    float drawScaleX = 0.0f;
+    float drawScaleY = 0.0f;
+    float drawRotation = 0.0f;
+    float drawRed = 0.0f;
+    float drawGreen = 0.0f;
+    float drawBlue = 0.0f;
+    float drawAlpha = 0.0f;
+    int drawBlend = 0;
+    int drawListLength = 0;
+    Array<float> drawList;  // 37500
+    int lastRenderMillis = 0;
+    int renderFps = 0;
+    int renderFpsSmoothed = 0;
+
+    // The frame the window shows, as p_OnRender last drew it: its records,
+    // clear colour, image scale, image table and the texture count then
+    // (draw_list.cpp). The image pointers are only compared, never followed.
+    std::vector<float> presentedList;  // kDrawListFloats, made once
+    int presentedLength = -1;          // -1: nothing drawn yet
+    float presentedClear[4] = {};
+    float presentedImageScale = 0.0f;
+    c_Image *presentedImages[kImageSlots] = {};
+    unsigned long presentedTextures = 0;
+
+    // Artwork and sound effects (loader.cpp).
     int hdLevel = 0;
     float imageScale = 0.0f;
     Array<c_Image *> images;  // 100
     Array<int> imageInfo;     // 300
     int fontSlot = 0;
     int loadStage = 0;
-    int gameMode = 0;
-    int menuSlide = 0;
-    int paused = 0;
-    int pausePanelDirection = 0;
-    int pausePanelY = 0;
-    Array<int> badgePopupBadge;  // 15
-    Array<int> badgePopupTimer;  // 15
-    Array<bool> badgeEarned;     // 256
-    Array<int> virtualKeys;      // 20
-    Array<int> settings;         // 25
-    Array<int> scoreTable;       // 150
-    int numberCount = 0;
-    Array<int> sfxChannels;  // 33
-    int gameOverBar = 0;
-    int lastRenderMillis = 0;
-    int renderFps = 0;
-    int renderFpsSmoothed = 0;
-    float scaleX = 0.0f;
-    float scaleY = 0.0f;
-    int landscape = 0;
-    int drawListLength = 0;
-    Array<float> drawList;  // 37500
+    Array<c_Sound *> sounds;  // 100
+    Array<int> sfxChannels;   // 33
+    int sfxCursor = 0;
+
+    // Controls (controls.cpp); a screen sets pressConsumed or keyLatch when
+    // it uses a press.
+    Array<int> virtualKeys;  // 20
     int cadeChar = 0;
-    int lastUpdateMillis = 0;
-    int updateFps = 0;
-    int updateFpsSmoothed = 0;
     int pointerX = 0;
     int prevPointerX = 0;
     int pointerY = 0;
@@ -168,26 +212,39 @@ public:
     Array<int> touchY;     // 10
     int pressConsumed = 0;
     int keyLatch = 0;
-    int creditsOpen = 0;
-    int badgesOpen = 0;
-    float drawScaleX = 0.0f;
-    float drawScaleY = 0.0f;
-    float drawRotation = 0.0f;
-    float drawRed = 0.0f;
-    float drawGreen = 0.0f;
-    float drawBlue = 0.0f;
-    float drawAlpha = 0.0f;
-    int drawBlend = 0;
-    int sfxCursor = 0;
-    Array<c_Sound *> sounds;  // 100
-    int newRank = 0;
-    int score = 0;
+    // Press edges of the tracked controls: held in this update and in the
+    // one before.
+    bool playKeyHeld[kTrackedPlayKeyCount] = {};
+    bool playKeyHeldBefore[kTrackedPlayKeyCount] = {};
+
+    // Loading screen, title menu and pause panel (menus.cpp); the playing
+    // screen opens the panel.
     int spinnerAngle = 0;
+    int menuSlide = 0;
+    int newRank = 0;
+    int paused = 0;
+    int pausePanelDirection = 0;
+    int pausePanelY = 0;
+    int pauseChoice = 0;
+    // The title menu's two score lists and what they were made from
+    // (menuListLines 0: not made yet; see DropTextCaches).
+    String menuBestText;
+    String menuLastText;
+    int menuListLines = 0;
+    int menuListBase = 0;
+    int menuListScores[2 * kMenuListLinesMax] = {};
+
+    // The playing screen and its board (gameplay.cpp).
     Array<int> board;  // 1024: 64 cells of 10 ints
+    int numberCount = 0;
+    int score = 0;
+    int shownScore = 0;
     float slideX = 0.0f;
     float slideY = 0.0f;
     float playerX = 0.0f;
     float playerY = 0.0f;
+    float playerScreenX = 0.0f;
+    float playerScreenY = 0.0f;
     int wallTimer = 0;
     int chaserX = 0;
     int chaserY = 0;
@@ -196,43 +253,37 @@ public:
     float chaserSlideX = 0.0f;
     int chaserTimer = 0;
     int endTimer = 0;
-    float playerScreenX = 0.0f;
-    float playerScreenY = 0.0f;
     int gameEnded = 0;
-    int shownScore = 0;
-    int pauseChoice = 0;
-    int gameOverTimer = 0;
-    int creditsSlide = 0;
-    float creditsScroll = 0.0f;
-    int creditsLine = 0;
-
-    // Texts the steady screens draw every update, formatted again only when
-    // what they show changes (see DropTextCaches).
-    // Title menu: the two score lists and what they were made from
-    // (menuListLines 0: not made yet).
-    String menuBestText;
-    String menuLastText;
-    int menuListLines = 0;
-    int menuListBase = 0;
-    int menuListScores[2 * kMenuListLinesMax] = {};
-    // Playing screen: the rolling score figure and each cell's token value.
+    // The rolling score figure and each cell's token value.
     CachedNumberText scoreText;
     CachedNumberText tokenText[kBoardCells];
-    // Credits box: the three figures of each of the two upper dials.
-    CachedNumberText creditDialText[kCreditDials];
-    // Game over: the new-high-score panel's text and the place it names.
+
+    // Game over (game_over.cpp).
+    int gameOverBar = 0;
+    int gameOverTimer = 0;
+    // The new-high-score panel's text and the place it names.
     String highscoreText;
     String highscorePlace;
 
-    // The frame the window shows, as p_OnRender last drew it: its records,
-    // clear colour, image scale, image table and the texture count then
-    // (draw_list.cpp). The image pointers are only compared, never followed.
-    std::vector<float> presentedList;  // kDrawListFloats, made once
-    int presentedLength = -1;          // -1: nothing drawn yet
-    float presentedClear[4] = {};
-    float presentedImageScale = 0.0f;
-    c_Image *presentedImages[kImageSlots] = {};
-    unsigned long presentedTextures = 0;
+    // Saved data (saved_data.cpp); the title menu and pause panel change the
+    // sound setting and enter scores.
+    Array<int> settings;      // 25
+    Array<int> scoreTable;    // 150
+    Array<bool> badgeEarned;  // 256
+
+    // Badges (badges.cpp).
+    Array<int> badgePopupBadge;  // 15
+    Array<int> badgePopupTimer;  // 15
+    int badgesOpen = 0;
+
+    // Credits box (credits.cpp); the title menu opens it and the frame
+    // driver slides it.
+    int creditsOpen = 0;
+    int creditsSlide = 0;
+    float creditsScroll = 0.0f;
+    int creditsLine = 0;
+    // The three figures of each of the two upper dials.
+    CachedNumberText creditDialText[kCreditDials];
 
     // Creates every table at its final size (myapp.cpp).
     c_MyApp();
@@ -308,6 +359,24 @@ private:
     void SampleControls();
     void ControlsTail();
     bool PlayKeyDown(int key);
+    // Whether one of the first `touches` touch points lies on the image
+    // drawn centred at (x, y) while the pointer is down (controls.cpp).
+    bool ButtonTouched(int image, float x, float y, int touches);
+    // Press edges and key repeat (controls.cpp). SamplePlayKeys reads the
+    // tracked controls once per playing update; ResetPlayKeys counts what is
+    // held now as held before. FreshKeyPress: the control became held in
+    // this update and no key press has been used yet (keyLatch 0).
+    void SamplePlayKeys();
+    void ResetPlayKeys();
+    bool FreshKeyPress(int control);
+    // Counts the direction keys' repeat down; clears it once no direction
+    // is held. Runs every playing update.
+    void CountDownKeyRepeat();
+    // The direction control a key step takes now (the first held one whose
+    // neighbour is free, in the order up, left, down, right), starting the
+    // repeat; kNoControl while the repeat runs or none is held.
+    int KeyStepControl(bool upFree, bool leftFree, bool downFree, bool rightFree);
+
     // Appends one 15-float record (draw_list.cpp).
     void AppendRecord(float op, float x, float y, float a, float b, float frame);
     // Keeps what p_OnRender has just drawn for FrameChanged (draw_list.cpp).

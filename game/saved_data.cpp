@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kBadgeWords = 8;
 constexpr int kBitsPerBadgeWord = 32;
-constexpr int kScoreLists = 3;
-constexpr int kScoresPerList = 10;
-// Offset of the last-ten list from the best-ten list in scoreTable.
-constexpr int kLastScoresOffset = 30;
 // Fields of a settings record: the values and the checksum.
 constexpr int kSettingsRecordFields = kSettingsCount + 1;
 constexpr int kSoundOn = 1;

@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "game/assets.h"
+
 namespace {
 
-constexpr int kFirstFontChar = 32;  // frame f shows character f + 32
 constexpr int kLastDrawnChar = 159;
-constexpr int kBackslashFrame = '\\' - kFirstFontChar;
-
-constexpr int kBestScoresPerMode = 10;
+constexpr int kBackslashFrame = '\\' - kFontFirstChar;
 
 constexpr std::uint32_t kRandMultiplier = 1664525u;
 constexpr std::uint32_t kRandIncrement = 1013904223u;
@@ -73,8 +72,8 @@ int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
         if (code == 0) continue;
         if (code == '\\') {
             p_DrawImg(fontSlot, penX, penY, static_cast<float>(kBackslashFrame));
-        } else if (code > kFirstFontChar && code <= kLastDrawnChar) {
-            p_DrawImg(fontSlot, penX, penY, static_cast<float>(code - kFirstFontChar));
+        } else if (code > kFontFirstChar && code <= kLastDrawnChar) {
+            p_DrawImg(fontSlot, penX, penY, static_cast<float>(code - kFontFirstChar));
         }
         penX += w * dx;
         penY += w * dy;
@@ -103,12 +102,12 @@ String c_MyApp::p_rstr(int value, int width, String pad) {
 
 String c_MyApp::p_MyNth() {
     // Made once: the game-over panel asks for the place in every update.
-    static const String kOrdinals[kBestScoresPerMode] = {"1st!", "2nd", "3rd", "4th", "5th",
-                                                         "6th",  "7th", "8th", "9th", "10th"};
+    static const String kOrdinals[kScoresPerList] = {"1st!", "2nd", "3rd", "4th", "5th",
+                                                     "6th",  "7th", "8th", "9th", "10th"};
     // A game mode without a table has no place.
-    const long long base = (static_cast<long long>(gameMode) - 1) * kBestScoresPerMode;
-    if (base < 0 || base + kBestScoresPerMode > kScoreTableInts) return String();
-    for (int k = 0; k < kBestScoresPerMode; ++k) {
+    const long long base = (static_cast<long long>(gameMode) - 1) * kScoresPerList;
+    if (base < 0 || base + kScoresPerList > kScoreTableInts) return String();
+    for (int k = 0; k < kScoresPerList; ++k) {
         if (score >= scoreTable[static_cast<int>(base) + k]) return kOrdinals[k];
     }
     return String();
