@@ -127,6 +127,20 @@ inline void blacken(gc_object *p) {
     p->mark();
 }
 
+// The start both markers share: a reference probe sees every reference and
+// marks nothing; otherwise an unmarked object turns to the marked colour and
+// the caller queues or visits it.
+inline bool take_unmarked(gc_object *p) {
+    if (!p) return false;
+    if (gc_reference_probe) {
+        gc_reference_probe(p);
+        return false;
+    }
+    if (!is_unmarked(p)) return false;
+    p->flags ^= 1;
+    return true;
+}
+
 void sweep() {
     int garbage = wrap_sub(gc_alloced_bytes, gc_marked_bytes);
     if (gc_unmarked_list.succ != &gc_unmarked_list) {
@@ -274,13 +288,7 @@ void gc_mark() {
 }
 
 void gc_mark_q(gc_object *p) {
-    if (!p) return;
-    if (gc_reference_probe) {
-        gc_reference_probe(p);
-        return;
-    }
-    if (!is_unmarked(p)) return;
-    p->flags ^= 1;
+    if (!take_unmarked(p)) return;
     unlink(p);
     append(p, gc_queued_list);
 }
@@ -290,14 +298,7 @@ void gc_mark_q(gc_interface *p) {
 }
 
 void gc_mark_now(gc_object *p) {
-    if (!p) return;
-    if (gc_reference_probe) {
-        gc_reference_probe(p);
-        return;
-    }
-    if (!is_unmarked(p)) return;
-    p->flags ^= 1;
-    blacken(p);
+    if (take_unmarked(p)) blacken(p);
 }
 
 void gc_mark_now(gc_interface *p) {
