@@ -62,7 +62,7 @@ int SteppedSound(int value) {
 // Index of the first best score of the current game mode. The game only
 // plays mode 2; anything else is held to the three modes the table has.
 int ScoreBase(int gameMode) {
-    int m = gameMode < 1 ? 1 : (gameMode > 3 ? 3 : gameMode);
+    int m = gameMode < 1 ? 1 : (gameMode > kScoreLists ? kScoreLists : gameMode);
     return (m - 1) * kScoresPerList;
 }
 
