@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "host/app.h"
+#include "runtime/numeric.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ constexpr float kChordIndexHigh = 4.0f;
 // Alternation parameters.
 constexpr int kAlternateForward = 1;
 constexpr int kAlternateBack = 2;
-
-// Double to int truncating toward zero, defined for every input.
-int TruncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int>(v);
-}
 
 // The schedule one row later: the row length added in floating point and
 // truncated, wrapped to 32 bits like the clock. A tempo that gives no
