@@ -11,11 +11,6 @@
 
 namespace {
 
-// Key codes the frame driver reads itself.
-constexpr int kPlatformBackKey = 416;
-constexpr int kCloseKey = 432;
-constexpr int kDebugToggleKey = 121;  // F10
-
 constexpr int kRunningUpdateHz = 60;
 constexpr int kSuspendedUpdateHz = 5;
 constexpr int kMillisPerSecond = 1000;
@@ -225,9 +220,9 @@ void c_MyApp::DrawDebugOverlay() {
 
 int c_MyApp::p_OnUpdate() {
     c_InputDevice *input = bb_input_device;
-    virtualKeys[19] = input->p_KeyHit(kPlatformBackKey);
-    if (input->p_KeyHit(kCloseKey) != 0) CloseProgram(*this);
-    if (input->p_KeyHit(kDebugToggleKey) != 0) DebugMode = 1 - DebugMode;
+    virtualKeys[19] = input->p_KeyHit(KeyCode::Back);
+    if (input->p_KeyHit(KeyCode::CloseRequest) != 0) CloseProgram(*this);
+    if (input->p_KeyHit(KeyCode::F10) != 0) DebugMode = 1 - DebugMode;
     bb_asyncevent_UpdateAsyncEvents();
     MeasureUpdateRate();
     if (HasMusic == 1) {
