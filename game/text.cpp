@@ -17,11 +17,6 @@ constexpr int kBackslashFrame = '\\' - kFirstFontChar;
 
 constexpr int kBestScoresPerMode = 10;
 
-constexpr std::uint32_t kRandMultiplier = 1664525u;
-constexpr std::uint32_t kRandIncrement = 1013904223u;
-constexpr float kRandScale = 1.0f / 16777216.0f;  // 2^-24
-constexpr float kRandTop = 0.99f;
-
 // Sine and cosine of an angle in degrees, exact at multiples of 90 so that
 // unrotated text lands on whole pixels.
 void SinCosDegrees(float degrees, float &s, float &c) {
@@ -130,10 +125,5 @@ void c_MyApp::DropTextCaches() {
 }
 
 int c_MyApp::p_Rand(float low, float high) {
-    std::uint32_t seed =
-        static_cast<std::uint32_t>(bb_random_Seed) * kRandMultiplier + kRandIncrement;
-    bb_random_Seed = static_cast<int>(seed);
-    const float u = static_cast<float>(seed >> 8) * kRandScale;
-    const float v = low + (high + kRandTop - low) * u;
-    return TruncToInt(std::floor(v));
+    return RndInt(low, high);
 }
