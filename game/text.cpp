@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/angles.h"
+
 namespace {
 
 constexpr int kFirstFontChar = 32;  // frame f shows character f + 32
@@ -30,7 +32,7 @@ void SinCosDegrees(float degrees, float &s, float &c) {
         c = kCos[q];
         return;
     }
-    float r = degrees * 3.14159265358979f / 180.0f;
+    float r = DegreesToRadians(degrees);
     s = std::sin(r);
     c = std::cos(r);
 }
