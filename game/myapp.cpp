@@ -6,6 +6,7 @@
 #include "game/myapp.h"
 
 #include "audio/audio.h"
+#include "game/rate_meter.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int kRunningUpdateHz = 60;
 constexpr int kSuspendedUpdateHz = 5;
-constexpr int kMillisPerSecond = 1000;
-
-// Weight of the old value in the running averages of the rates (of 10).
-constexpr int kRateSmoothingOld = 9;
-constexpr int kRateSmoothingTotal = 10;
 
 // Credits box slide: updates from closed to fully open.
 constexpr int kCreditsSlideMax = 30;
@@ -38,10 +34,6 @@ constexpr int kClearedScoreInts = 31;
 void SetUpdateRate(int hertz) {
     bb_app__updateRate = hertz;
     if (bb_app__game) bb_app__game->SetUpdateRate(hertz);
-}
-
-int HostMillisecs() {
-    return bb_app__game ? bb_app__game->Millisecs() : 0;
 }
 
 // A game whose outcome is settled but whose score has not reached the
@@ -173,13 +165,7 @@ int c_MyApp::p_OnResume() {
 }
 
 void c_MyApp::MeasureUpdateRate() {
-    int t = HostMillisecs();
-    if (bb_app_MillisecsSince(t, lastUpdateMillis) > 0) {
-        int elapsed = bb_app_MillisecsSince(HostMillisecs(), lastUpdateMillis);
-        if (elapsed > 0) updateFps = kMillisPerSecond / elapsed;
-    }
-    updateFpsSmoothed = (updateFpsSmoothed * kRateSmoothingOld + updateFps) / kRateSmoothingTotal;
-    lastUpdateMillis = HostMillisecs();
+    MeasureRate(lastUpdateMillis, updateFps, updateFpsSmoothed);
 }
 
 void c_MyApp::DispatchScreen() {
