@@ -35,11 +35,9 @@
 #include "host/app.h"
 #include "host/host.h"
 #include "host/platform.h"
+#include "input/key_codes.h"
 
 namespace {
-
-// The runtime's key code of Escape.
-constexpr int kEscapeKey = 27;
 
 double Monotonic() {
     timespec ts;
@@ -108,8 +106,8 @@ public:
         if (credits_ && titleAt_ > 0) app->creditsOpen = 1;
         // Escape, a second into the game: the pause panel.
         if (pause_ && started_ && !pausePressed_ && now - startedAt_ > 1.0) {
-            BBVantixGame::KeyEvent(kHostKeyPressed, kEscapeKey);
-            BBVantixGame::KeyEvent(kHostKeyReleased, kEscapeKey);
+            BBVantixGame::KeyEvent(BBGameEvent::KeyPressed, KeyCode::Escape);
+            BBVantixGame::KeyEvent(BBGameEvent::KeyReleased, KeyCode::Escape);
             pausePressed_ = true;
         }
         if (!measuring_ && titleAt_ > 0 && now - titleAt_ > 2.0) {

@@ -30,11 +30,11 @@ void BM_InputUpdate(benchmark::State &state) {
     static BenchHost host;
     c_InputDevice *input = (new c_InputDevice())->m_new();
     for (auto _ : state) {
-        input->p_KeyEvent(1, 38);
-        input->p_KeyEvent(3, 0x10026);
-        input->p_KeyEvent(2, 38);
+        input->p_KeyEvent(BBGameEvent::KeyPressed, KeyCode::Up);
+        input->p_KeyEvent(BBGameEvent::CharTyped, kNavigationCharFlag | KeyCode::Up);
+        input->p_KeyEvent(BBGameEvent::KeyReleased, KeyCode::Up);
         input->p_BeginUpdate();
-        benchmark::DoNotOptimize(input->p_KeyHit(38));
+        benchmark::DoNotOptimize(input->p_KeyHit(KeyCode::Up));
         benchmark::DoNotOptimize(input->p_GetChar());
         input->p_EndUpdate();
     }

@@ -22,15 +22,15 @@
 namespace {
 
 // Joystick 0 button codes the game binds.
-constexpr int kJoyButtonAction1 = 256;
-constexpr int kJoyButtonAction2 = 257;
-constexpr int kJoyButtonAction3 = 258;
-constexpr int kJoyButtonAction4 = 259;
-constexpr int kJoyButtonBack = 263;
-constexpr int kJoyButtonLeft = 264;
-constexpr int kJoyButtonUp = 265;
-constexpr int kJoyButtonRight = 266;
-constexpr int kJoyButtonDown = 267;
+constexpr int kJoyButtonAction1 = KeyCode::JoyA;
+constexpr int kJoyButtonAction2 = KeyCode::JoyB;
+constexpr int kJoyButtonAction3 = KeyCode::JoyX;
+constexpr int kJoyButtonAction4 = KeyCode::JoyY;
+constexpr int kJoyButtonBack = KeyCode::JoyStart;
+constexpr int kJoyButtonLeft = KeyCode::JoyLeft;
+constexpr int kJoyButtonUp = KeyCode::JoyUp;
+constexpr int kJoyButtonRight = KeyCode::JoyRight;
+constexpr int kJoyButtonDown = KeyCode::JoyDown;
 
 // Stick deflection beyond which an axis counts as a direction (strict).
 constexpr float kAxisThreshold = 0.4f;

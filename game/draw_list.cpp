@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+#include "game/rate_meter.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -34,10 +35,6 @@ constexpr int kRecBlend = 13;
 
 constexpr int kBlendAdditiveCode = 3;
 constexpr int kResetBlendCode = 1;
-
-constexpr int kMillisPerSecond = 1000;
-constexpr int kRateSmoothingOld = 9;
-constexpr int kRateSmoothingTotal = 10;
 
 }  // namespace
 
@@ -119,13 +116,7 @@ int c_MyApp::p_Oval(float x, float y, float rx, float ry) {
 
 int c_MyApp::p_OnRender() {
     if (HasMusic == 1) musicPlayer->p_Tz_Alive_R();
-    int t = bb_app__game ? bb_app__game->Millisecs() : 0;
-    if (bb_app_MillisecsSince(t, lastRenderMillis) > 0) {
-        int elapsed = bb_app_MillisecsSince(bb_app__game->Millisecs(), lastRenderMillis);
-        if (elapsed > 0) renderFps = kMillisPerSecond / elapsed;
-    }
-    renderFpsSmoothed = (renderFpsSmoothed * kRateSmoothingOld + renderFps) / kRateSmoothingTotal;
-    lastRenderMillis = bb_app__game ? bb_app__game->Millisecs() : 0;
+    MeasureRate(lastRenderMillis, renderFps, renderFpsSmoothed);
 
     int w = bb_graphics_device->Width();
     int h = bb_graphics_device->Height();

@@ -5,17 +5,17 @@
 // slides over the playing screen.
 #include <cmath>
 
+#include "game/angles.h"
 #include "game/assets.h"
 #include "game/myapp.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 float SinDeg(float degrees) {
-    return std::sin(degrees * kPi / 180.0f);
+    return std::sin(DegreesToRadians(degrees));
 }
 float CosDeg(float degrees) {
-    return std::cos(degrees * kPi / 180.0f);
+    return std::cos(DegreesToRadians(degrees));
 }
 
 // Clicks.

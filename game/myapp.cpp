@@ -6,23 +6,14 @@
 #include "game/myapp.h"
 
 #include "audio/audio.h"
+#include "game/rate_meter.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 
 namespace {
 
-// Key codes the frame driver reads itself.
-constexpr int kPlatformBackKey = 416;
-constexpr int kCloseKey = 432;
-constexpr int kDebugToggleKey = 121;  // F10
-
 constexpr int kRunningUpdateHz = 60;
 constexpr int kSuspendedUpdateHz = 5;
-constexpr int kMillisPerSecond = 1000;
-
-// Weight of the old value in the running averages of the rates (of 10).
-constexpr int kRateSmoothingOld = 9;
-constexpr int kRateSmoothingTotal = 10;
 
 constexpr float kDebugTextX = 16.0f;
 constexpr float kDebugTextBottomMargin = 16.0f;
@@ -34,10 +25,6 @@ constexpr int kClearedScoreInts = 31;
 void SetUpdateRate(int hertz) {
     bb_app__updateRate = hertz;
     if (bb_app__game) bb_app__game->SetUpdateRate(hertz);
-}
-
-int HostMillisecs() {
-    return bb_app__game ? bb_app__game->Millisecs() : 0;
 }
 
 // A game whose outcome is settled but whose score has not reached the
@@ -169,13 +156,7 @@ int c_MyApp::p_OnResume() {
 }
 
 void c_MyApp::MeasureUpdateRate() {
-    int t = HostMillisecs();
-    if (bb_app_MillisecsSince(t, lastUpdateMillis) > 0) {
-        int elapsed = bb_app_MillisecsSince(HostMillisecs(), lastUpdateMillis);
-        if (elapsed > 0) updateFps = kMillisPerSecond / elapsed;
-    }
-    updateFpsSmoothed = (updateFpsSmoothed * kRateSmoothingOld + updateFps) / kRateSmoothingTotal;
-    lastUpdateMillis = HostMillisecs();
+    MeasureRate(lastUpdateMillis, updateFps, updateFpsSmoothed);
 }
 
 void c_MyApp::DispatchScreen() {
@@ -216,9 +197,9 @@ void c_MyApp::DrawDebugOverlay() {
 
 int c_MyApp::p_OnUpdate() {
     c_InputDevice *input = bb_input_device;
-    virtualKeys[19] = input->p_KeyHit(kPlatformBackKey);
-    if (input->p_KeyHit(kCloseKey) != 0) CloseProgram(*this);
-    if (input->p_KeyHit(kDebugToggleKey) != 0) DebugMode = 1 - DebugMode;
+    virtualKeys[19] = input->p_KeyHit(KeyCode::Back);
+    if (input->p_KeyHit(KeyCode::CloseRequest) != 0) CloseProgram(*this);
+    if (input->p_KeyHit(KeyCode::F10) != 0) DebugMode = 1 - DebugMode;
     bb_asyncevent_UpdateAsyncEvents();
     MeasureUpdateRate();
     if (HasMusic == 1) {

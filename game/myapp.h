@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/app.h"
+#include "runtime/numeric.h"
 #include "runtime/runtime.h"
 
 class c_Image;
@@ -97,15 +98,6 @@ constexpr int kControlStateElements = 19;
 // settings[] element holding the sound setting (0 off, 1 music and effects,
 // 2 effects only, 3 music only).
 constexpr int kSettingSound = 5;
-
-// Float to int truncating toward zero, defined for every input: NaN gives 0
-// and values beyond the int range give the nearest int.
-inline int TruncToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 // Text made from one number, kept from one update to the next and made
 // again only when the number changes. Strings are reference-counted, not

@@ -9,17 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "game/angles.h"
 #include "game/assets.h"
 
 namespace {
 
 constexpr int kLastDrawnChar = 159;
 constexpr int kBackslashFrame = '\\' - kFontFirstChar;
-
-constexpr std::uint32_t kRandMultiplier = 1664525u;
-constexpr std::uint32_t kRandIncrement = 1013904223u;
-constexpr float kRandScale = 1.0f / 16777216.0f;  // 2^-24
-constexpr float kRandTop = 0.99f;
 
 // Sine and cosine of an angle in degrees, exact at multiples of 90 so that
 // unrotated text lands on whole pixels.
@@ -34,7 +30,7 @@ void SinCosDegrees(float degrees, float &s, float &c) {
         c = kCos[q];
         return;
     }
-    float r = degrees * 3.14159265358979f / 180.0f;
+    float r = DegreesToRadians(degrees);
     s = std::sin(r);
     c = std::cos(r);
 }
@@ -129,10 +125,5 @@ void c_MyApp::DropTextCaches() {
 }
 
 int c_MyApp::p_Rand(float low, float high) {
-    std::uint32_t seed =
-        static_cast<std::uint32_t>(bb_random_Seed) * kRandMultiplier + kRandIncrement;
-    bb_random_Seed = static_cast<int>(seed);
-    const float u = static_cast<float>(seed >> 8) * kRandScale;
-    const float v = low + (high + kRandTop - low) * u;
-    return TruncToInt(std::floor(v));
+    return RndInt(low, high);
 }

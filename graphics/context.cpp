@@ -5,6 +5,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/render_step.h"
+#include "runtime/numeric.h"
 
 // ---------------------------------------------------------------------------
 // Module globals
@@ -32,14 +33,6 @@ constexpr int kMatrixFloats = 6;
 
 bool IsIdentity(float a, float b, float c, float d, float tx, float ty) {
     return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f;
-}
-
-// Float to int truncating toward zero, saturating instead of overflowing.
-int TruncToInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return 2147483647;
-    if (v <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(v);
 }
 
 }  // namespace

@@ -149,9 +149,16 @@ inline int bb_app_MillisecsSince(int later, int earlier) {
     return static_cast<int>(static_cast<unsigned>(later) - static_cast<unsigned>(earlier));
 }
 
+// The generator: each call steps bb_random_Seed (seed * 1664525 +
+// 1013904223, modulo 2^32) and scales the top 24 bits of the new seed to
+// [0, 1).
 float bb_random_Rnd();
 float bb_random_Rnd2(float low, float high);
 float bb_random_Rnd3(float range);
+// A whole number from one step of the generator: floor(low + (high + 0.99 -
+// low) * Rnd()) in float, truncated to int. For whole low <= high it is
+// low to high, the top value a little less likely than the others.
+int RndInt(float low, float high);
 
 int bb_math_Abs(int x);
 float bb_math_Abs2(float x);

@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/platform.h"
+#include "input/key_codes.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -104,15 +105,17 @@ void BBGlfwGame::OpenUrl(String url) {
 // ---------------------------------------------------------------------------
 
 void BBGlfwGame::OnMousePos(int x, int y) {
-    if (_game) _game->MouseEvent(kHostMouseMoved, -1, static_cast<float>(x), static_cast<float>(y));
+    if (_game)
+        _game->MouseEvent(BBGameEvent::MouseMoved, -1, static_cast<float>(x),
+                          static_cast<float>(y));
 }
 
 // The close button: one press and release of the close key; the window
 // stays open (0) and the game decides what to do.
 int BBGlfwGame::OnWindowClose() {
     if (_game) {
-        _game->KeyEvent(kHostKeyPressed, kHostCloseKey);
-        _game->KeyEvent(kHostKeyReleased, kHostCloseKey);
+        _game->KeyEvent(BBGameEvent::KeyPressed, KeyCode::CloseRequest);
+        _game->KeyEvent(BBGameEvent::KeyReleased, KeyCode::CloseRequest);
     }
     return 0;
 }

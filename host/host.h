@@ -17,22 +17,6 @@ struct GLFWwindow;
 class HostPlatform;
 
 // ---------------------------------------------------------------------------
-// Event type codes the desktop host produces (the input device defines the
-// full set and interprets them).
-// ---------------------------------------------------------------------------
-enum HostEventType {
-    kHostKeyPressed = 1,
-    kHostKeyReleased = 2,
-    kHostCharTyped = 3,
-    kHostMousePressed = 4,
-    kHostMouseReleased = 5,
-    kHostMouseMoved = 6,
-};
-
-// The window's close button arrives as one press and release of this key.
-constexpr int kHostCloseKey = 432;
-
-// ---------------------------------------------------------------------------
 // BBGameDelegate: what the host calls. Every operation does nothing here.
 // ---------------------------------------------------------------------------
 class BBGameDelegate : public Object {

@@ -1,9 +1,11 @@
 // The small standard modules the game calls directly: app functions, the
 // random generator, absolute values, and the asynchronous-event pump with
 // its source stack.
+#include <cmath>
 #include <cstdint>
 
 #include "host/app.h"
+#include "runtime/numeric.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -17,6 +19,8 @@ constexpr uint32_t kRandomIncrement = 1013904223u;
 // The top 24 bits of the seed, scaled to [0, 1).
 constexpr int kRandomDropBits = 8;
 constexpr float kRandomScale = 5.9604645e-8f;  // 2^-24
+// Added to the span of RndInt so that its top value can come out.
+constexpr float kRandomTopReach = 0.99f;
 
 }  // namespace
 
@@ -59,6 +63,11 @@ float bb_random_Rnd2(float low, float high) {
 
 float bb_random_Rnd3(float range) {
     return bb_random_Rnd() * range;
+}
+
+int RndInt(float low, float high) {
+    const float u = bb_random_Rnd();
+    return TruncToInt(std::floor(low + (high + kRandomTopReach - low) * u));
 }
 
 // Negated in unsigned arithmetic: the most negative int stays as it is.

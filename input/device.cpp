@@ -72,7 +72,7 @@ int c_InputDevice::p_BeginUpdate() {
             break;
         }
         for (int b = 0; b < kJoystickButtons; ++b) {
-            int key = KeyCode::Joy0 + KeyCode::JoyButtonsPerStick * j + b;
+            int key = KeyCode::Joy(j, b);
             if (joy->buttons[b]) {
                 if (!keyIsDown[key]) {
                     keyIsDown[key] = true;

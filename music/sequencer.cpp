@@ -12,14 +12,6 @@
 
 namespace {
 
-// Linear congruential step of the shared seed (modulo 2^32).
-constexpr std::uint32_t kRandMultiplier = 1664525u;
-constexpr std::uint32_t kRandIncrement = 1013904223u;
-constexpr int kRandDropBits = 8;
-constexpr float kRandScale = 1.0f / 16777216.0f;  // 2^-24
-// Added to the range so that the top value can come out.
-constexpr float kRandTopReach = 0.99f;
-
 // A schedule this many milliseconds ahead of the clock is stale.
 constexpr int kStaleScheduleMillis = 123456;
 // Milliseconds of one row: this over the tempo.
@@ -40,14 +32,6 @@ constexpr float kChordIndexHigh = 4.0f;
 constexpr int kAlternateForward = 1;
 constexpr int kAlternateBack = 2;
 
-// Double to int truncating toward zero, defined for every input.
-int TruncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int>(v);
-}
-
 // The schedule one row later: the row length added in floating point and
 // truncated, wrapped to 32 bits like the clock. A tempo that gives no
 // finite row length leaves the schedule where it is.
@@ -65,12 +49,7 @@ void SetSeed(std::uint32_t seed) {
 }  // namespace
 
 int c_TzPlayer::p_Rand(float lo, float hi) {
-    const std::uint32_t seed =
-        static_cast<std::uint32_t>(bb_random_Seed) * kRandMultiplier + kRandIncrement;
-    SetSeed(seed);
-    const float r = static_cast<float>(seed >> kRandDropBits) * kRandScale;
-    const float value = std::floor(r * (hi + kRandTopReach - lo) + lo);
-    return TruncToInt(value);
+    return RndInt(lo, hi);
 }
 
 String c_TzPlayer::p_Tz_GetChord(int index) {

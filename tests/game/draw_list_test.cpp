@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/rate_meter.h"
 #include "graphics/graphics.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -286,6 +287,19 @@ TEST_F(DrawListTest, RenderRateMeasurement) {
     Render();
     EXPECT_EQ(app->renderFps, 50);
     EXPECT_EQ(app->renderFpsSmoothed, 58);
+}
+
+TEST_F(DrawListTest, RateMeterWithoutAHostReadsTheClockAsZero) {
+    // A stamp before 0 from an earlier clock: without a host every read of
+    // the clock gives 0, so the meter measures 20 ms instead of failing.
+    BBGame *const host = bb_app__game;
+    bb_app__game = nullptr;
+    int last = -20, rate = 0, smoothed = 60;
+    MeasureRate(last, rate, smoothed);
+    bb_app__game = host;
+    EXPECT_EQ(rate, 50);
+    EXPECT_EQ(smoothed, 59);
+    EXPECT_EQ(last, 0);
 }
 
 TEST_F(DrawListTest, TheListIsReplayedUntilTheNextClear) {

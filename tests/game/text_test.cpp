@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "music/player.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace {
@@ -172,6 +173,34 @@ TEST_F(TextTest, RandomIntegersFromTheSharedSeed) {
     EXPECT_EQ(app->p_Rand(0, 9), 7);  // floor(9.99 * 0.71431)
     bb_random_Seed = 1234;
     EXPECT_EQ(app->p_Rand(-10, -5), -6);  // floor(-10 + 5.99 * 0.71431)
+}
+
+TEST_F(TextTest, GameMusicAndRndStepTheSharedSeedAlike) {
+    // From the same seed the game's and the music player's p_Rand draw the
+    // same number and leave the same seed, which is the seed Rnd leaves;
+    // along a run of the generator from each start seed.
+    const int starts[] = {0, 1234, -1, 2147483647, -2147483647 - 1};
+    const float ranges[][2] = {{0, 1},        {1, 16},      {1, 2}, {0, 4},        {-10, -5},
+                               {0.5f, 7.25f}, {1e6f, 3e7f}, {0, 0}, {-1e9f, 1e9f}, {3, 1}};
+    for (int seed : starts) {
+        for (int step = 0; step < 500; ++step) {
+            bb_random_Seed = seed;
+            bb_random_Rnd();
+            const int stepped = bb_random_Seed;
+            for (const auto &r : ranges) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + " range " + std::to_string(r[0]) +
+                             " " + std::to_string(r[1]));
+                bb_random_Seed = seed;
+                const int game = app->p_Rand(r[0], r[1]);
+                ASSERT_EQ(bb_random_Seed, stepped);
+                bb_random_Seed = seed;
+                const int music = app->musicPlayer->p_Rand(r[0], r[1]);
+                ASSERT_EQ(bb_random_Seed, stepped);
+                ASSERT_EQ(game, music);
+            }
+            seed = stepped;
+        }
+    }
 }
 
 }  // namespace

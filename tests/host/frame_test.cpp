@@ -146,10 +146,10 @@ TEST_F(FrameTest, StartCreatesGraphicsAudioAndInputInThatOrderBeforeOnCreate) {
 
 TEST_F(FrameTest, EventsReachTheInputDeviceAndTheGameReadsThemInItsUpdate) {
     host->StartGame();
-    host->KeyEvent(kHostKeyPressed, 65);
+    host->KeyEvent(BBGameEvent::KeyPressed, 65);
     host->UpdateGame();
     EXPECT_EQ(app->keyDownAtUpdate, 1);
-    host->KeyEvent(kHostKeyReleased, 65);
+    host->KeyEvent(BBGameEvent::KeyReleased, 65);
     host->UpdateGame();
     EXPECT_EQ(app->keyDownAtUpdate, 0);
     host->SuspendGame();

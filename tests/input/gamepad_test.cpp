@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "input/joystick.h"
+#include "input/key_codes.h"
 
 namespace {
 
@@ -66,6 +67,40 @@ TEST(GamepadState, EachButtonLandsWhereTheControlsLookForIt) {
         // Released again on the next poll.
         StoreGamepadState(Released(), x, y, z, buttons);
         EXPECT_TRUE(Pressed(buttons).empty());
+    }
+}
+
+TEST(GamepadState, NamedJoystickKeysAreTheGamepadButtonsOfJoystickZero) {
+    struct Named {
+        int glfwButton;
+        int key;
+        const char *name;
+    };
+    const std::vector<Named> named = {
+        {GLFW_GAMEPAD_BUTTON_A, KeyCode::JoyA, "JoyA"},
+        {GLFW_GAMEPAD_BUTTON_B, KeyCode::JoyB, "JoyB"},
+        {GLFW_GAMEPAD_BUTTON_X, KeyCode::JoyX, "JoyX"},
+        {GLFW_GAMEPAD_BUTTON_Y, KeyCode::JoyY, "JoyY"},
+        {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, KeyCode::JoyLeftShoulder, "JoyLeftShoulder"},
+        {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, KeyCode::JoyRightShoulder, "JoyRightShoulder"},
+        {GLFW_GAMEPAD_BUTTON_BACK, KeyCode::JoyBack, "JoyBack"},
+        {GLFW_GAMEPAD_BUTTON_START, KeyCode::JoyStart, "JoyStart"},
+        {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, KeyCode::JoyLeft, "JoyLeft"},
+        {GLFW_GAMEPAD_BUTTON_DPAD_UP, KeyCode::JoyUp, "JoyUp"},
+        {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, KeyCode::JoyRight, "JoyRight"},
+        {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, KeyCode::JoyDown, "JoyDown"},
+    };
+    for (const Named &n : named) {
+        SCOPED_TRACE(n.name);
+        Array<float> x(2), y(2), z(2);
+        Array<bool> buttons(32);
+        GLFWgamepadstate state = Released();
+        state.buttons[n.glfwButton] = GLFW_PRESS;
+        StoreGamepadState(state, x, y, z, buttons);
+        // The device turns button b of joystick 0 into key Joy(0, b).
+        std::vector<int> keys;
+        for (int b : Pressed(buttons)) keys.push_back(KeyCode::Joy(0, b));
+        EXPECT_EQ(keys, std::vector<int>{n.key});
     }
 }
 
