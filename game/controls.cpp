@@ -21,17 +21,6 @@
 
 namespace {
 
-// Joystick 0 button codes the game binds.
-constexpr int kJoyButtonAction1 = KeyCode::JoyA;
-constexpr int kJoyButtonAction2 = KeyCode::JoyB;
-constexpr int kJoyButtonAction3 = KeyCode::JoyX;
-constexpr int kJoyButtonAction4 = KeyCode::JoyY;
-constexpr int kJoyButtonBack = KeyCode::JoyStart;
-constexpr int kJoyButtonLeft = KeyCode::JoyLeft;
-constexpr int kJoyButtonUp = KeyCode::JoyUp;
-constexpr int kJoyButtonRight = KeyCode::JoyRight;
-constexpr int kJoyButtonDown = KeyCode::JoyDown;
-
 // Stick deflection beyond which an axis counts as a direction (strict).
 constexpr float kAxisThreshold = 0.4f;
 
@@ -83,38 +72,38 @@ bool c_MyApp::p_PlayKey(int control) {
     switch (control) {
         case kControlUp:
             return PlayKeyDown(KeyCode::Up) || (!cade && PlayKeyDown('W')) ||
-                   PlayKeyDown(kJoyButtonUp) || in->p_JoyY(0, 0) < -kAxisThreshold ||
+                   PlayKeyDown(KeyCode::JoyUp) || in->p_JoyY(0, 0) < -kAxisThreshold ||
                    virtualKeys[0] != 0;
         case kControlLeft:
             return PlayKeyDown(KeyCode::Left) || (!cade && PlayKeyDown('A')) ||
-                   PlayKeyDown(kJoyButtonLeft) || in->p_JoyX(0, 0) < -kAxisThreshold ||
+                   PlayKeyDown(KeyCode::JoyLeft) || in->p_JoyX(0, 0) < -kAxisThreshold ||
                    virtualKeys[3] != 0;
         case kControlRight:
             return PlayKeyDown(KeyCode::Right) || (!cade && PlayKeyDown('D')) ||
-                   PlayKeyDown(kJoyButtonRight) || in->p_JoyX(0, 0) > kAxisThreshold ||
+                   PlayKeyDown(KeyCode::JoyRight) || in->p_JoyX(0, 0) > kAxisThreshold ||
                    virtualKeys[5] != 0;
         case kControlDown:
             return PlayKeyDown(KeyCode::Down) || (!cade && PlayKeyDown('S')) ||
-                   PlayKeyDown(kJoyButtonDown) || in->p_JoyY(0, 0) > kAxisThreshold ||
+                   PlayKeyDown(KeyCode::JoyDown) || in->p_JoyY(0, 0) > kAxisThreshold ||
                    virtualKeys[8] != 0;
         case kControlAction1:
             return (!cade && (PlayKeyDown('Z') || PlayKeyDown('J'))) ||
                    PlayKeyDown(KeyCode::Space) || PlayKeyDown(KeyCode::Enter) ||
-                   PlayKeyDown(kJoyButtonAction1) || virtualKeys[10] != 0;
+                   PlayKeyDown(KeyCode::JoyA) || virtualKeys[10] != 0;
         case kControlAction2:
             return (!cade && (PlayKeyDown('X') || PlayKeyDown('K'))) ||
-                   PlayKeyDown(KeyCode::Control) || PlayKeyDown(kJoyButtonAction2) ||
+                   PlayKeyDown(KeyCode::Control) || PlayKeyDown(KeyCode::JoyB) ||
                    virtualKeys[11] != 0;
         case kControlAction3:
             return (!cade && (PlayKeyDown('C') || PlayKeyDown('L'))) ||
-                   PlayKeyDown(KeyCode::Shift) || PlayKeyDown(kJoyButtonAction3) ||
+                   PlayKeyDown(KeyCode::Shift) || PlayKeyDown(KeyCode::JoyX) ||
                    virtualKeys[12] != 0;
         case kControlAction4:
             return (!cade && (PlayKeyDown('V') || PlayKeyDown('I'))) ||
-                   PlayKeyDown(kJoyButtonAction4) || virtualKeys[13] != 0;
+                   PlayKeyDown(KeyCode::JoyY) || virtualKeys[13] != 0;
         case kControlBack:
             return PlayKeyDown(KeyCode::Escape) || PlayKeyDown(KeyCode::Delete) ||
-                   PlayKeyDown(KeyCode::Backspace) || PlayKeyDown(kJoyButtonBack) ||
+                   PlayKeyDown(KeyCode::Backspace) || PlayKeyDown(KeyCode::JoyStart) ||
                    virtualKeys[16] != 0 || virtualKeys[17] != 0 || virtualKeys[19] != 0;
         default:
             return false;
