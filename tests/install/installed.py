@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 # The path above makes these importable.
 import harness  # noqa: E402
 from state_file import ALL_LOADED, STATE, load_messages, read  # noqa: E402
+from board import (PANEL_BAND, PLAYER, START_BUTTON, cell_centre,  # noqa: E402
+                   is_panel_band, is_start_button, near)
 
 APP_ID = "org.tesselon.Tesselon"
 ICON_SIZES = (48, 64, 128, 256)
@@ -50,28 +52,14 @@ KEY_HOLD = 0.25
 SCREEN_TIMEOUT = 60.0
 RETRY_AFTER = 15.0
 
-# Places and colours in the window at 640 by 480 (window and virtual pixels
-# agree): the title menu's start button, the player's face on the start
-# cell (4, 4) of the board and on the cell right of it, the pause panel's
-# middle band.
-START_BUTTON = (256, 300)
-BOARD_SCALE = 480.0 / 530.0
-START_CELL = (int(round(320 + 32 * BOARD_SCALE)), int(round(240 + 32 * BOARD_SCALE)))
-RIGHT_OF_START = (int(round(320 + 96 * BOARD_SCALE)), START_CELL[1])
-PLAYER = (98, 201, 241)
-PANEL_BAND = (420, 285)
-
-
-def is_start_button(p):  # green body
-    return p[1] > p[0] + 60 and p[1] > p[2] + 30
+# The player's face on the start cell (4, 4) of the board and on the cell
+# right of it, in the window at 640 by 480.
+START_CELL = cell_centre(4, 4)
+RIGHT_OF_START = cell_centre(5, 4)
 
 
 def is_player(p):
-    return all(abs(a - b) <= 16 for a, b in zip(p, PLAYER))
-
-
-def is_panel_band(p):  # orange, once the panel has stopped
-    return p[0] > 140 and 70 < p[1] < 150 and p[2] < 60
+    return near(p, PLAYER)
 
 
 def temp_dir(test, prefix):
