@@ -12,6 +12,7 @@ import subprocess
 import time
 
 import harness
+import state_file
 
 MOVES = {"Up": (0, -1), "Down": (0, 1), "Left": (-1, 0), "Right": (1, 0)}
 
@@ -35,15 +36,11 @@ SCORE_PANEL = (505, 75, 640, 460)  # the title menu's score lists (x0, y0, x1, y
 # Seconds a key or the mouse button is held: the game reads held state once
 # per update, so a shorter press could fall between two updates of a busy
 # loop; held this long a direction still stays below the 30-update repeat.
-KEY_HOLD = "0.2"
-POINTER_HOLD = "0.25"
+KEY_HOLD = 0.2
+POINTER_HOLD = 0.25
 SCREEN_TIMEOUT = 15.0
 # How long a step may take to show before the cell is taken as not free.
 STEP_TIMEOUT = 3.0
-
-STATE = ".vantixstate"
-MODE2_BEST0 = 56
-MODE2_LAST0 = 57
 
 K = 480.0 / 530.0
 
@@ -110,23 +107,22 @@ class Screen:
 
 
 class Player:
-    """Drives one running game and reads its window."""
+    """Drives one running game and reads its window; keys and the mouse
+    button are held for key_hold and pointer_hold seconds."""
 
-    def __init__(self, game, name):
+    def __init__(self, game, name, key_hold=KEY_HOLD, pointer_hold=POINTER_HOLD):
         self.game = game
         self.name = name
+        self.key_hold = key_hold
+        self.pointer_hold = pointer_hold
 
     # -- reading ------------------------------------------------------------
 
     def shot(self, save=None):
-        data = subprocess.run(["import", "-window", self.game.window, "-depth", "8", "ppm:-"],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=harness.COMMAND_TIMEOUT, check=True).stdout
-        if save:
-            path = os.path.join(shot_dir(), "%s-%s.png" % (self.name, save))
-            subprocess.run(["convert", "ppm:-", path], input=data, check=True,
-                           timeout=harness.COMMAND_TIMEOUT)
-        return harness.Image.from_ppm(data)
+        """A screenshot; with save, also kept in the screenshot folder under
+        the player's name and that word."""
+        path = os.path.join(shot_dir(), "%s-%s.png" % (self.name, save)) if save else None
+        return self.game.screenshot(save_as=path)
 
     def wait_pixel(self, where, test, what, save=None, timeout=SCREEN_TIMEOUT):
         def check():
@@ -173,23 +169,23 @@ class Player:
         return harness.wait_for(check, timeout, "the player on a cell")
 
     def state_fields(self):
-        path = self.game.path(STATE)
+        path = self.game.path(state_file.STATE)
 
         def read():
             if not os.path.exists(path):
                 return None
             with open(path, encoding="utf-8") as f:
                 fields = f.read().split("|")
-            return fields if len(fields) >= 98 else None
+            return fields if len(fields) >= state_file.NUMBERS else None
 
         return harness.wait_for(read, SCREEN_TIMEOUT, "the saved state")
 
     # -- input --------------------------------------------------------------
 
-    def key(self, name, hold=KEY_HOLD):
-        w = self.game.window
-        harness.run("xdotool", "keydown", "--window", w, name, "sleep", hold, "keyup",
-                    "--window", w, name)
+    def key(self, name, timed=False):
+        """Holds a key; timed=True returns the times between which it went
+        down (see harness.Game.hold_key)."""
+        return self.game.hold_key(name, self.key_hold, timed)
 
     def letter(self, ch):
         harness.run("xdotool", "type", "--window", self.game.window, ch)
@@ -216,10 +212,35 @@ class Player:
                 for i in range(x - radius, x + radius + 1)]
 
     def press_at(self, x, y):
-        harness.run("xdotool", "mousemove", "--window", self.game.window, str(x), str(y),
-                    "mousedown", "1", "sleep", POINTER_HOLD, "mouseup", "1")
+        self.game.hold_button(x, y, self.pointer_hold)
         # Away from the board, so that later frames show what lies under it.
         harness.run("xdotool", "mousemove", "--window", self.game.window, "630", "470")
+
+
+def start_on_title(test, game, name):
+    """Starts game (stopped when the test ends), gives its window the focus
+    and waits for the title menu; returns a Player of it."""
+    test.addCleanup(game.stop)
+    game.start()
+    game.wait_window()
+    game.activate()
+    p = Player(game, name)
+    p.wait_title()
+    return p
+
+
+def flip_sound(game):
+    """Presses the title menu's sound switch and waits until it shows the
+    other state."""
+    Player(game, "sound").press_and_see(*SOUND_SWITCH, what="the sound switch")
+
+
+def back_on_title(game):
+    """Restores an iconified window; the game must show its title menu."""
+    game.activate()
+    harness.wait_for(lambda: game.viewable() and not game.iconified(), 10,
+                     "the window to be restored")
+    Player(game, "restored").wait_title()
 
 
 class KeyboardSteps:
@@ -260,7 +281,7 @@ class ICadeSteps:
 def icade(player, name):
     press, release = ICADE[name]
     player.letter(press)
-    time.sleep(float(KEY_HOLD))
+    time.sleep(player.key_hold)
     player.letter(release)
 
 

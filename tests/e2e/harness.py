@@ -68,6 +68,13 @@ def needs_display(test):
     return unittest.skipUnless(os.environ.get("DISPLAY"), "no X display")(test)
 
 
+def require_data(test):
+    """Skips the running test case when the build folder has no generated
+    data folder (called from setUp: the build folder is known only then)."""
+    if not os.path.isdir(os.path.join(BUILD_DIR, "data")):
+        test.skipTest("no generated data folder in the build folder")
+
+
 class Image:
     """A captured window: width, height and rows of (r, g, b) tuples."""
 
@@ -115,9 +122,12 @@ class Image:
 
 
 class Game:
-    """One run of the real binary. Use as a context manager."""
+    """One run of the real binary. Use as a context manager.
 
-    def __init__(self, env=None, with_data=True, args=()):
+    `wrapper` is a command line that runs the binary (strace, setpriv ...);
+    the game is started from its working folder unless `cwd` is set."""
+
+    def __init__(self, env=None, with_data=True, args=(), wrapper=()):
         self.folder = tempfile.mkdtemp(prefix="tesselon-e2e.")
         self.env = dict(os.environ)
         self.env.setdefault("ALSOFT_CONF", os.path.join(os.path.dirname(__file__), "..",
@@ -129,6 +139,8 @@ class Game:
                 else:
                     self.env[key] = value
         self.args = list(args)
+        self.wrapper = list(wrapper)
+        self.cwd = None
         self.process = None
         self.window = None
         self._output = None
@@ -138,11 +150,15 @@ class Game:
 
     # -- life cycle ---------------------------------------------------------
 
+    def command(self):
+        """The command line start() runs."""
+        return self.wrapper + [BINARY] + self.args
+
     def start(self):
         self._output = open(os.path.join(self.folder, "stdout.txt"), "wb")
-        self.process = subprocess.Popen([BINARY] + self.args, cwd=self.folder, env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=self._output,
-                                        stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(self.command(), cwd=self.cwd or self.folder,
+                                        env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=self._output, stderr=subprocess.STDOUT)
         return self
 
     def running(self):
@@ -187,14 +203,20 @@ class Game:
 
     # -- the window ---------------------------------------------------------
 
+    def window_pid(self, timeout):
+        """The process id (text) whose window wait_window looks for: the
+        process started, unless a wrapper runs the game as its child."""
+        return str(self.process.pid)
+
     def wait_window(self, timeout=WINDOW_TIMEOUT):
         """Finds the process's window by its title and process id."""
+        pid = self.window_pid(timeout)
 
         def find():
             if not self.running():
                 raise AssertionError("the game ended before its window appeared:\n" +
                                      self.output())
-            out = run("xdotool", "search", "--all", "--pid", str(self.process.pid), "--name",
+            out = run("xdotool", "search", "--all", "--pid", pid, "--name",
                       "^%s$" % WINDOW_TITLE, check=False)
             ids = [line for line in out.split() if line.strip()]
             return ids[0] if ids else None
@@ -255,11 +277,39 @@ class Game:
     def click(self, x, y, button=1):
         run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button))
 
-    def screenshot(self):
-        """The window's pixels as the program rendered them."""
+    # The game reads held keys and buttons once per update, so a press and
+    # release between two updates would go unseen: these hold them for
+    # `hold` seconds.
+
+    def hold_key(self, key, hold, timed=False):
+        """Holds a key down for `hold` seconds, within one xdotool run. With
+        timed=True the press and the release are sent apart instead, and the
+        monotonic times between which the key went down are returned."""
+        if not timed:
+            run("xdotool", "keydown", "--window", self.window, key, "sleep", str(hold),
+                "keyup", "--window", self.window, key)
+            return None
+        before = time.monotonic()
+        run("xdotool", "keydown", "--window", self.window, key)
+        at = (before, time.monotonic())
+        time.sleep(hold)
+        run("xdotool", "keyup", "--window", self.window, key)
+        return at
+
+    def hold_button(self, x, y, hold):
+        """Moves the pointer to (x, y) and holds the left button there."""
+        run("xdotool", "mousemove", "--window", self.window, str(x), str(y),
+            "mousedown", "1", "sleep", str(hold), "mouseup", "1")
+
+    def screenshot(self, save_as=None):
+        """The window's pixels as the program rendered them, 8 bits a
+        channel; with save_as, also kept at that path as a PNG."""
         data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=COMMAND_TIMEOUT, check=True).stdout
+        if save_as:
+            subprocess.run(["convert", "ppm:-", save_as], input=data, check=True,
+                           timeout=COMMAND_TIMEOUT)
         return Image.from_ppm(data)
 
     # -- measuring ----------------------------------------------------------

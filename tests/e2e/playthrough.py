@@ -12,6 +12,7 @@ import unittest
 
 import board
 import harness
+from state_file import MODE2_BEST0, MODE2_LAST0
 
 MIN_STEPS = 40
 PAUSE_AT = 12
@@ -60,8 +61,7 @@ def score_panel(img):
 class PlayThrough(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def finish(self, p, walker, title_before):
         """From the end of the walk: bars, title menu, lists and the state."""
@@ -74,8 +74,8 @@ class PlayThrough(unittest.TestCase):
         harness.wait_for(lambda: score_panel(p.shot()) != score_panel(title_before), 10,
                          "the new score in the title menu's lists")
         fields = p.state_fields()
-        self.assertEqual(int(fields[board.MODE2_LAST0]), walker.score, walker.trail)
-        self.assertEqual(int(fields[board.MODE2_BEST0]), walker.score)
+        self.assertEqual(int(fields[MODE2_LAST0]), walker.score, walker.trail)
+        self.assertEqual(int(fields[MODE2_BEST0]), walker.score)
         self.assertGreater(walker.score, 0)
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())

@@ -10,10 +10,11 @@ import unittest
 
 import board
 import harness
-from test_saved import parse_state
-from test_state_faults import flip_sound, leftovers, old_state, read, start_game, strace
+from board import flip_sound
+from state_file import MODE2_BEST0, MODE2_LAST0, STATE, leftovers, parse_state, read
+from test_state_faults import old_state, start_game
+from tracing import needs_strace, strace
 
-STATE = board.STATE
 # Updates run for a while after an input so that the game has acted on it.
 SETTLE = 0.5
 
@@ -26,8 +27,7 @@ def state_text(game):
 class CloseTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def close_and_wait(self, game):
         game.close()
@@ -89,11 +89,11 @@ class CloseTest(unittest.TestCase):
         self.close_and_wait(game)
         self.assertGreater(walker.score, 0, walker.trail)
         fields = state_text(game).split("|")
-        self.assertEqual(int(fields[board.MODE2_BEST0]), walker.score, walker.trail)
-        self.assertEqual(int(fields[board.MODE2_LAST0]), walker.score, walker.trail)
+        self.assertEqual(int(fields[MODE2_BEST0]), walker.score, walker.trail)
+        self.assertEqual(int(fields[MODE2_LAST0]), walker.score, walker.trail)
         parse_state(state_text(game))  # every checksum holds
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_close_while_the_save_fails_exits_0_and_keeps_the_old_file(self):
         for call, error in [("rename", "EXDEV"), ("fsync", "EIO")]:
             with self.subTest(call=call):

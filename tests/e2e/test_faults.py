@@ -113,8 +113,7 @@ def start(game, name):
 class DataFaultsTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def test_no_data_folder(self):
         with harness.Game(with_data=False) as game:
@@ -190,19 +189,13 @@ class DataFaultsTest(unittest.TestCase):
 class NoSoundDeviceTest(unittest.TestCase):
 
     def test_without_a_sound_device_the_game_says_so_and_plays_silently(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
         game = harness.Game()
-        self.addCleanup(game.stop)
         conf = game.path("no-device.conf")
         with open(conf, "w") as f:
             f.write("[general]\ndrivers=no-such-driver\n")
         game.env["ALSOFT_CONF"] = conf
-        game.start()
-        game.wait_window()
-        game.activate()
-        p = board.Player(game, "silent")
-        p.wait_title()
+        p = board.start_on_title(self, game, "silent")
         self.assertIn("OpenAl error: alcOpenDevice failed", game.output().splitlines())
         p.key("Return")
         walker = board.Walker(p, board.KeyboardSteps(p), 4, max_steps=4)

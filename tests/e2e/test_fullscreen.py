@@ -4,14 +4,13 @@ where it was, Alt+Enter does the same without the Enter reaching the game,
 the artwork is reloaded at the level that suits each size, and
 --fullscreen starts that way."""
 
-import os
-import shutil
 import time
 import unittest
 
 import board
 import harness
-from test_loading import SUFFIX, TracedGame, level_for
+from test_loading import SUFFIX, level_for
+from tracing import TracedGame, needs_strace
 
 # Seconds for a switch to show and for the reload the new size starts.
 SWITCH_TIMEOUT = 10.0
@@ -64,16 +63,16 @@ def floor_box(img):
 class FullscreenTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def start(self, game, title=True):
+        if title:  # the title menu's points are those of a 640 by 480 window
+            board.start_on_title(self, game, "fullscreen")
+            return game
         self.addCleanup(game.stop)
         game.start()
         game.wait_window()
         game.activate()
-        if title:  # the title menu's points are those of a 640 by 480 window
-            board.Player(game, "fullscreen").wait_title()
         return game
 
     def test_f11_covers_the_screen_with_the_board_centred_and_f11_restores(self):
@@ -137,14 +136,10 @@ class FullscreenTest(unittest.TestCase):
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_the_art_level_follows_the_size(self):
         game = TracedGame()
-        self.addCleanup(game.stop)
-        game.start()
-        game.wait_window()
-        game.activate()
-        board.Player(game, "fullscreen-art").wait_title()
+        board.start_on_title(self, game, "fullscreen-art")
         self.assertEqual(game.opened_images("gfx"), ["gfx%s.png" % SUFFIX[level_for(640, 480)]])
         full = screen_size()
         for size in (full, (640, 480)):

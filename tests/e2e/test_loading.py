@@ -2,13 +2,10 @@
 the title menu follows; a resize reloads the artwork at the resolution that
 suits the new size."""
 
-import os
-import re
-import shutil
-import subprocess
 import unittest
 
 import harness
+from tracing import TracedGame, needs_strace
 
 # The loader takes 17 updates (under 0.3 s at 60 Hz); a busy machine may
 # take far longer.
@@ -29,57 +26,6 @@ def level_for(width, height):
 SUFFIX = {1: "", 2: "-hd", 4: "-hd2"}
 
 
-def screenshot(game):
-    """The window's pixels at 8 bits per component."""
-    data = subprocess.run(["import", "-window", game.window, "-depth", "8", "ppm:-"],
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=harness.COMMAND_TIMEOUT, check=True).stdout
-    return harness.Image.from_ppm(data)
-
-
-class TracedGame(harness.Game):
-    """The game run under strace, which logs every file it opens."""
-
-    def __init__(self):
-        super().__init__()
-        self.trace = self.path("opens.txt")
-        self.game_pid = None
-
-    def start(self):
-        self._output = open(self.path("stdout.txt"), "wb")
-        self.process = subprocess.Popen(
-            ["strace", "-f", "-qq", "-e", "trace=openat", "-o", self.trace, harness.BINARY],
-            cwd=self.folder, env=self.env, stdin=subprocess.DEVNULL, stdout=self._output,
-            stderr=subprocess.STDOUT)
-        return self
-
-    def wait_window(self, timeout=harness.WINDOW_TIMEOUT):
-        def child():
-            out = harness.run("pgrep", "-P", str(self.process.pid), check=False).split()
-            return out[0] if out else None
-
-        self.game_pid = harness.wait_for(child, timeout, "the game process")
-
-        def find():
-            if not self.running():
-                raise AssertionError("the game ended early:\n" + self.output())
-            out = harness.run("xdotool", "search", "--all", "--pid", self.game_pid, "--name",
-                              "^%s$" % harness.WINDOW_TITLE, check=False)
-            ids = out.split()
-            return ids[0] if ids else None
-
-        self.window = harness.wait_for(find, timeout, "the game window")
-        harness.wait_for(self.viewable, timeout, "the window to be mapped")
-        return self.window
-
-    def opened_images(self, name):
-        """Image files of the given base name opened so far, in order."""
-        with open(self.trace, errors="replace") as f:
-            text = f.read()
-        pattern = re.compile(r'openat\([^"]*"(?:\./)?data/%s(-hd2?)?\.png"' % re.escape(name))
-        return ["%s%s.png" % (name, m.group(1) or "") for m in pattern.finditer(text)]
-
-
 @harness.needs_display
 class LoadingTest(unittest.TestCase):
 
@@ -93,7 +39,7 @@ class LoadingTest(unittest.TestCase):
             def title_menu():
                 if not game.running():
                     raise AssertionError("the game ended:\n" + game.output())
-                shot = screenshot(game)
+                shot = game.screenshot()
                 counts = {}
                 for y in range(0, shot.height, 4):
                     for x in range(0, shot.width, 4):
@@ -113,7 +59,7 @@ class LoadingTest(unittest.TestCase):
             lines = [l for l in game.output().splitlines() if not l.startswith("AL lib:")]
             self.assertEqual(lines, [])
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_resize_reloads_the_artwork_at_the_new_resolution(self):
         game = TracedGame()
         try:
@@ -149,11 +95,6 @@ class LoadingTest(unittest.TestCase):
             game.close()
             self.assertEqual(game.wait_exit(), 0, game.output())
         finally:
-            if game.game_pid and game.running():
-                try:
-                    os.kill(int(game.game_pid), 15)
-                except OSError:
-                    pass
             game.stop()
 
 

@@ -5,22 +5,21 @@ checks the screens by pixels at known places and the finished game's score in
 the state file. Screenshots are kept in the build folder's
 e2e-screenshots/ folder."""
 
-import os
 import time
 import unittest
 
 import harness
-from board import (MODE2_BEST0, MODE2_LAST0, MOVES, ORANGE_BAR,
-                   PANEL_BAND, PAUSE_BUTTON, PLAYER, QUIT_BUTTON, START_BUTTON, YELLOW_BAR,
-                   cell_centre, is_orange_bar, is_panel_band, is_start_button, is_yellow_bar,
-                   near)
+from board import (MOVES, ORANGE_BAR, PANEL_BAND, PAUSE_BUTTON, PLAYER, QUIT_BUTTON,
+                   START_BUTTON, YELLOW_BAR, cell_centre, is_orange_bar, is_panel_band,
+                   is_start_button, is_yellow_bar, near)
 import board
+from state_file import MODE2_BEST0, MODE2_LAST0
 
 # Seconds to hold a key or the mouse button in these games. A key held this
 # long still stays below the 30-update key repeat, and a held pointer does
 # not step again (it then rests on the player's own cell).
-KEY_HOLD = "0.25"
-POINTER_HOLD = "0.3"
+KEY_HOLD = 0.25
+POINTER_HOLD = 0.3
 SCREEN_TIMEOUT = 10.0
 
 HIGHSCORE_PANEL = (400, 346)
@@ -31,19 +30,14 @@ def is_highscore_panel(p):  # the blue "New Highscore" panel
 
 
 class Player(board.Player):
-    """The shared player with this file's longer presses."""
+    """The shared player with this file's longer presses and shorter waits
+    for a screen."""
 
-    def key(self, name, hold=KEY_HOLD):
-        super().key(name, hold)
-
-    def press_at(self, x, y):
-        harness.run("xdotool", "mousemove", "--window", self.game.window, str(x), str(y),
-                    "mousedown", "1", "sleep", POINTER_HOLD, "mouseup", "1")
-        # Move away so that a later frame shows what is under the pointer.
-        harness.run("xdotool", "mousemove", "--window", self.game.window, "630", "470")
+    def __init__(self, game, name):
+        super().__init__(game, name, key_hold=KEY_HOLD, pointer_hold=POINTER_HOLD)
 
     def wait_pixel(self, where, test, what, save=None, timeout=SCREEN_TIMEOUT):
-        super().wait_pixel(where, test, what, save, timeout)
+        return super().wait_pixel(where, test, what, save, timeout)
 
     def wait_player_at(self, x, y):
         self.wait_pixel(cell_centre(x, y), lambda p: near(p, PLAYER),
@@ -54,8 +48,7 @@ class Player(board.Player):
 class PlayTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def test_keyboard_game(self):
         with harness.Game() as game:

@@ -60,18 +60,11 @@ def cover_and_uncover(game):
 class PresentTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def start(self, args=()):
         game = harness.Game(args=args)
-        self.addCleanup(game.stop)
-        game.start()
-        game.wait_window()
-        game.activate()
-        p = board.Player(game, "present")
-        p.wait_title()
-        return game, p
+        return game, board.start_on_title(self, game, "present")
 
     def check_comes_back(self, game, p, what):
         """The settled picture of a screen, which covering the window and

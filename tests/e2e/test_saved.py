@@ -4,12 +4,15 @@ record and the game still plays, and the credits box opens from the title
 menu and closes with the mouse and with Escape."""
 
 import os
-import shutil
 import time
 import unittest
 
 import board
 import harness
+import state_file
+from board import back_on_title, flip_sound
+from state_file import ALL_LOADED, STATE, first_run_settings, load_messages, make_state
+from state_file import parse_state
 
 # Seconds between screenshots, and how many in a row must match for the
 # picture to count as still; a pause that lets a few updates run.
@@ -17,100 +20,28 @@ STILL_GAP = 0.4
 STILL_SHOTS = 5
 SETTLE = 1.0
 
-STATE = ".vantixstate"
-ALL_LOADED = ["Settings Loaded", "Badges Loaded", "Highscore 0 Loaded",
-              "Highscore 1 Loaded", "Highscore 2 Loaded"]
-
 # Window positions at 640 by 480 (virtual and window pixels agree).
 START_KEY = "Return"
-SOUND_SWITCH = (32, 240)
 BRAND_LOGO = (570, 440)
-PAUSE_QUIT = (180, 184)
 # A grey tile field of the credits box, clear of its dials and pictures.
 TESTCARD_GREY_AT = (160, 320)
 # The title menu's score panel starts here (its lists are drawn right of it).
 SCORE_PANEL_X = 500
 
 
-# How long a key or button is held: the game reads held state once per
-# update, so a press and release between two updates would go unseen.
+# How long a key or button is held.
 HOLD = 0.3
-
-
-def press(game, x, y):
-    harness.run("xdotool", "mousemove", "--window", game.window, str(x), str(y),
-                "mousedown", "1", "sleep", str(HOLD), "mouseup", "1")
-
-
-def hold_key(game, key):
-    harness.run("xdotool", "keydown", "--window", game.window, key, "sleep", str(HOLD),
-                "keyup", "--window", game.window, key)
-
-
-def screenshot(game):
-    """The window's pixels, 8 bits per channel."""
-    data = harness.subprocess.run(["import", "-window", game.window, "-depth", "8", "ppm:-"],
-                                  stdout=harness.subprocess.PIPE,
-                                  stderr=harness.subprocess.PIPE,
-                                  timeout=harness.COMMAND_TIMEOUT, check=True).stdout
-    return harness.Image.from_ppm(data)
-
-
-def s32(v):
-    v &= 0xFFFFFFFF
-    return v - (1 << 32) if v >= 1 << 31 else v
-
-
-def make_state(settings, badges, scores):
-    """The state text: 98 numbers, each followed by "|"."""
-    numbers = list(settings) + [s32(sum(i * v for i, v in enumerate(settings)))]
-    words = [s32(sum(1 << j for j in range(32) if badges[32 * q + j])) for q in range(8)]
-    numbers += words + [s32(sum(words))]
-    for lst in range(3):
-        total = 0
-        for k in range(10):
-            best, last = scores[10 * lst + k], scores[10 * lst + 30 + k]
-            numbers += [best, last]
-            total += (k + 4) * best + (lst + k + 3) * last
-        numbers.append(s32(total))
-    return "".join("%d|" % n for n in numbers)
-
-
-def parse_state(text):
-    """Settings, badge flags and scores of a state whose checksums all hold."""
-    fields = text.split("|")
-    assert len(fields) == 99 and fields[98] == "", text
-    n = [int(f) for f in fields[:98]]
-    settings, badge_words, scores = n[:25], n[26:34], [0] * 60
-    for lst in range(3):
-        record = n[35 + 21 * lst:56 + 21 * lst]
-        for k in range(10):
-            scores[10 * lst + k], scores[10 * lst + 30 + k] = record[2 * k], record[2 * k + 1]
-    badges = [bool((badge_words[b // 32] >> (b % 32)) & 1) for b in range(256)]
-    assert make_state(settings, badges, scores) == text, "checksums do not hold: " + text
-    return settings, badges, scores
-
-
-def first_run_settings():
-    settings = [0] * 25
-    settings[5], settings[10], settings[11], settings[12] = 1, 64, 64, 10
-    return settings
-
-
-def load_messages(game):
-    known = ("Settings ", "Badge", "Highscore ")
-    return [line for line in game.output().splitlines() if line.startswith(known)]
 
 
 def wait_still(game, timeout=60.0):
     """Waits until the picture has not changed for STILL_SHOTS screenshots in
     a row (loading done, slides finished; one long loading step alone does
     not count as still)."""
-    shots = [screenshot(game)]
+    shots = [game.screenshot()]
 
     def still():
         time.sleep(STILL_GAP)
-        now = screenshot(game)
+        now = game.screenshot()
         if now._rgb != shots[-1]._rgb:
             shots.clear()
         shots.append(now)
@@ -121,11 +52,8 @@ def wait_still(game, timeout=60.0):
 
 
 def read_state(game):
-    try:
-        with open(game.path(STATE), "rb") as f:
-            return f.read().decode("latin-1")
-    except FileNotFoundError:
-        return None
+    data = state_file.read(game.path(STATE))
+    return None if data is None else data.decode("latin-1")
 
 
 def wait_saved(game, before, timeout=20.0):
@@ -138,31 +66,17 @@ def play_and_quit(game):
     """Starts a game from the title menu and ends it from the pause panel;
     returns the state saved on the way back to the title menu."""
     before = read_state(game) or ""
-    hold_key(game, START_KEY)
+    game.hold_key(START_KEY, HOLD)
     wait_still(game)
-    hold_key(game, "Escape")
+    game.hold_key("Escape", HOLD)
     wait_still(game)
-    press(game, *PAUSE_QUIT)
+    game.hold_button(*board.QUIT_BUTTON, HOLD)
     return wait_saved(game, before)
 
 
 def changed_columns(a, b):
     """x positions of the columns in which two same-size images differ."""
     return {x for y in range(a.height) for x in range(a.width) if a.pixel(x, y) != b.pixel(x, y)}
-
-
-def flip_sound(game):
-    """Presses the title menu's sound switch and waits until it shows the
-    other state."""
-    board.Player(game, "saved").press_and_see(*SOUND_SWITCH, what="the sound switch")
-
-
-def restore(game):
-    """Restores an iconified window and waits until it is shown again."""
-    game.activate()
-    harness.wait_for(lambda: game.viewable() and not game.iconified(), 10,
-                     "the window to be restored")
-    board.Player(game, "saved").wait_title()
 
 
 def close_and_wait(test, game):
@@ -211,11 +125,11 @@ class SavedStateTest(unittest.TestCase):
         # only in the score panel).
         again = self.start_with_state(saved)
         self.assertEqual(load_messages(again), ALL_LOADED)
-        with_scores = screenshot(again)
+        with_scores = again.screenshot()
         close_and_wait(self, again)
 
         empty = self.start_with_state(make_state(first_run_settings(), [False] * 256, [0] * 60))
-        without_scores = screenshot(empty)
+        without_scores = empty.screenshot()
         close_and_wait(self, empty)
         columns = changed_columns(with_scores, without_scores)
         self.assertTrue(columns, "the saved scores do not show")
@@ -232,7 +146,7 @@ class SavedStateTest(unittest.TestCase):
         harness.wait_for(lambda: read_state(game), 15, "the save on iconify")
         saved = read_state(game)
         self.assertEqual(parse_state(saved)[0][5], 0)
-        restore(game)
+        back_on_title(game)
         close_and_wait(self, game)
 
         # The next run starts from that file: the same switch now turns the
@@ -246,7 +160,7 @@ class SavedStateTest(unittest.TestCase):
         settings = parse_state(saved)[0]
         settings[5] = 1
         self.assertEqual(now, make_state(settings, *parse_state(saved)[1:]))
-        restore(again)
+        back_on_title(again)
         close_and_wait(self, again)
 
     def test_damaged_state_is_reset_record_by_record_and_the_game_plays(self):
@@ -255,23 +169,23 @@ class SavedStateTest(unittest.TestCase):
         settings[3] = 7
         fields = make_state(settings, [False] * 256, scores).split("|")
         fields[3] = "8"  # a setting edited by hand
-        fields[56] = "99999"  # the best score of mode 2 edited by hand
+        fields[state_file.MODE2_BEST0] = "99999"  # the best score of mode 2 edited by hand
         damaged = "|".join(fields)
 
         game = self.start_with_state(damaged)
         self.assertEqual(load_messages(game), [
             "Settings Checksum Invalid", "Badges Loaded", "Highscore 0 Loaded",
             "Highscore 1 Checksum Invalid", "Highscore 2 Loaded"])
-        menu = screenshot(game)
+        menu = game.screenshot()
         before = read_state(game)
-        hold_key(game, START_KEY)
+        game.hold_key(START_KEY, HOLD)
         playing = wait_still(game)
         self.assertTrue(game.running(), game.output())
         self.assertNotEqual(changed_columns(menu, playing), set(),
                             "no game screen after the start key")
-        hold_key(game, "Escape")
+        game.hold_key("Escape", HOLD)
         wait_still(game)
-        press(game, *PAUSE_QUIT)
+        game.hold_button(*board.QUIT_BUTTON, HOLD)
         saved = wait_saved(game, before)
         close_and_wait(self, game)
 
@@ -307,11 +221,11 @@ class SavedStateTest(unittest.TestCase):
                 game.minimize()
                 saved = wait_saved(game, garbage.decode("latin-1"))
                 self.assertEqual(saved, make_state(settings, *empty_tables))
-                restore(game)
+                back_on_title(game)
                 # The title menu starts a game: the board with the player.
                 player = board.Player(game, "garbage")
                 player.wait_title()
-                hold_key(game, START_KEY)
+                game.hold_key(START_KEY, HOLD)
                 self.assertIsNotNone(player.wait_still_board().player())
                 close_and_wait(self, game)
 
@@ -319,23 +233,23 @@ class SavedStateTest(unittest.TestCase):
         game = self.start_with_state(None)
 
         def grey():
-            r, g, b = screenshot(game).pixel(*TESTCARD_GREY_AT)
+            r, g, b = game.screenshot().pixel(*TESTCARD_GREY_AT)
             return all(abs(c - 128) <= 2 for c in (r, g, b))
 
         self.assertFalse(grey())
-        press(game, *BRAND_LOGO)
+        game.hold_button(*BRAND_LOGO, HOLD)
         harness.wait_for(grey, 15, "the credits box to open")
         # A press anywhere closes it.
         time.sleep(SETTLE)
-        press(game, 100, 100)
+        game.hold_button(100, 100, HOLD)
         harness.wait_for(lambda: not grey(), 15, "the credits box to close")
         self.assertTrue(game.running(), game.output())
 
         time.sleep(SETTLE)
-        press(game, *BRAND_LOGO)
+        game.hold_button(*BRAND_LOGO, HOLD)
         harness.wait_for(grey, 15, "the credits box to open again")
         time.sleep(SETTLE)
-        hold_key(game, "Escape")
+        game.hold_key("Escape", HOLD)
         harness.wait_for(lambda: not grey(), 15, "Escape to close the credits box")
         self.assertTrue(game.running(), game.output())
         close_and_wait(self, game)

@@ -128,8 +128,7 @@ def loudest(rate, peaks, t0, t1):
 class SoundTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def start(self):
         game = harness.Game()
@@ -149,13 +148,7 @@ class SoundTest(unittest.TestCase):
     def press(self, p, key):
         """Holds a key; returns the times (monotonic seconds) between which
         it went down."""
-        w = p.game.window
-        before = time.monotonic()
-        harness.run("xdotool", "keydown", "--window", w, key)
-        at = (before, time.monotonic())
-        time.sleep(float(board.KEY_HOLD))
-        harness.run("xdotool", "keyup", "--window", w, key)
-        return at
+        return p.key(key, timed=True)
 
     def steps(self, p, count):
         """Takes count steps onto free cells; returns the press times."""

@@ -4,7 +4,6 @@ the save failing (no space, a failed sync, a rename across devices) or the
 process killed in the middle of it. The old state is never lost or mixed
 with the new one, and the game goes on."""
 
-import glob
 import os
 import shutil
 import signal
@@ -14,9 +13,13 @@ import unittest
 
 import board
 import harness
-from test_saved import ALL_LOADED, first_run_settings, load_messages, make_state, parse_state
+from board import back_on_title, flip_sound
+from state_file import (ALL_LOADED, STATE, first_run_settings, leftovers, load_messages,
+                        make_state, parse_state, read)
+from tracing import Strace, needs_strace, strace
 
-STATE = board.STATE
+# Runs the game as user "nobody".
+AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"]
 
 
 def old_state():
@@ -31,103 +34,9 @@ def old_state():
     return make_state(settings, badges, scores).encode("ascii")
 
 
-def leftovers(game):
-    return glob.glob(game.path(STATE + ".tmp*"))
-
-
-class Strace:
-    """strace attached to a running game (`-p`), so that a fault can begin
-    and end while the game goes on: detaching ends every injection."""
-
-    def __init__(self, game, trace, injects=(), name="strace"):
-        self.game = game
-        self.log = game.path(name + ".txt")
-        command = ["strace", "-f", "-qq", "-y", "-p", str(game.process.pid), "-o", self.log,
-                   "-e", "trace=" + trace]
-        for inject in injects:
-            command += ["-e", "inject=" + inject]
-        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        harness.wait_for(lambda: self.tracer() == self.process.pid or self._failed(), 10,
-                         "strace to attach")
-        if self.process.poll() is not None:
-            raise AssertionError("strace did not attach: " +
-                                 self.process.stderr.read().decode(errors="replace"))
-
-    def _failed(self):
-        return self.process.poll() is not None
-
-    def tracer(self):
-        """The process id tracing the game, 0 for none."""
-        try:
-            with open("/proc/%d/status" % self.game.process.pid) as f:
-                return int([l.split()[1] for l in f if l.startswith("TracerPid:")][0])
-        except (OSError, IndexError):
-            return 0
-
-    def lines(self):
-        try:
-            with open(self.log, errors="replace") as f:
-                return f.read().splitlines()
-        except OSError:
-            return []
-
-    def on_state(self, call):
-        """Finished calls of `call` on the state file or its temporary file
-        (-y names the file of every descriptor)."""
-        return [l for l in self.lines() if call + "(" in l and STATE in l and
-                " = " in l and "unfinished" not in l]
-
-    def injected(self):
-        """Whether a call on the state file met an injected error."""
-        return any("INJECTED" in l and STATE in l for l in self.lines())
-
-    def killed_at_rename(self):
-        """Whether the game was killed inside a rename of the state file:
-        the call never returned (on one line, or split around other
-        threads' output)."""
-        lines = self.lines()
-        whole = any("rename(" in l and STATE in l and l.rstrip().endswith("= ?") for l in lines)
-        split = (any("rename(" in l and STATE in l and "<unfinished" in l for l in lines) and
-                 any("rename resumed>" in l and l.rstrip().endswith("= ?") for l in lines))
-        return (whole or split) and any("killed by SIGKILL" in l for l in lines)
-
-    def detach(self):
-        """Ends the trace and with it the fault; the game runs on."""
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGINT)
-            self.process.wait(timeout=10)
-        self.process.stderr.close()
-        if self.game.running():
-            harness.wait_for(lambda: self.tracer() == 0, 10, "strace to detach")
-
-
-def strace(test, game, trace, injects=(), name="strace"):
-    tracer = Strace(game, trace, injects, name)
-    test.addCleanup(tracer.detach)
-    return tracer
-
-
 def start_game(test, game):
-    test.addCleanup(game.stop)
-    game.start()
-    game.wait_window()
-    game.activate()
-    board.Player(game, "state").wait_title()
+    board.start_on_title(test, game, "state")
     return game
-
-
-def back_on_title(game):
-    """Restores the iconified window; the game must show its title menu."""
-    game.activate()
-    harness.wait_for(lambda: game.viewable() and not game.iconified(), 10,
-                     "the window to be restored")
-    board.Player(game, "state").wait_title()
-
-
-def flip_sound(game):
-    """The title menu's sound switch: the next save differs from the last."""
-    board.Player(game, "state").press_and_see(*board.SOUND_SWITCH, what="the sound switch")
 
 
 def flipped(state):
@@ -135,11 +44,6 @@ def flipped(state):
     settings, badges, scores = parse_state(state.decode())
     settings[5] = 1 - settings[5]
     return make_state(settings, badges, scores).encode()
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def wait_no_leftovers(game):
@@ -150,8 +54,7 @@ def wait_no_leftovers(game):
 class StateFaultsTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def test_state_file_that_cannot_be_read_is_no_saved_state(self):
         # A folder where the file should be cannot be read as a file, even
@@ -176,19 +79,17 @@ class StateFaultsTest(unittest.TestCase):
     def test_read_only_working_folder_keeps_the_old_state(self):
         # Root may write anywhere, so the game runs as "nobody" in a folder
         # that belongs to root.
-        game = harness.Game()
+        game = harness.Game(wrapper=AS_NOBODY)
         self.addCleanup(game.stop)
         os.chmod(game.folder, 0o755)
         reach = subprocess.run(
-            ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", "sh", "-c",
-             'test -x "$0" && test -r "$1"', harness.BINARY,
-             os.path.join(game.folder, "data", "gfx.png")], check=False)
+            AS_NOBODY + ["sh", "-c", 'test -x "$0" && test -r "$1"', harness.BINARY,
+                         os.path.join(game.folder, "data", "gfx.png")], check=False)
         if reach.returncode != 0:
             self.skipTest("user nobody cannot reach the binary, its data or the temporary folder")
         with open(game.path(STATE), "wb") as f:
             f.write(old_state())
         os.chmod(game.path(STATE), 0o644)
-        game.start = lambda: self._start_as_nobody(game)
         start_game(self, game)
         self.assertEqual(load_messages(game), ALL_LOADED)
         flip_sound(game)
@@ -202,14 +103,6 @@ class StateFaultsTest(unittest.TestCase):
         back_on_title(game)
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
-
-    def _start_as_nobody(self, game):
-        game._output = open(game.path("stdout.txt"), "wb")
-        game.process = subprocess.Popen(
-            ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
-             harness.BINARY], cwd=game.folder, env=game.env, stdin=subprocess.DEVNULL,
-            stdout=game._output, stderr=subprocess.STDOUT)
-        return game
 
     def failing_save_then_whole_save(self, call, error):
         """While `call` fails on the state file the old file stays; once the
@@ -238,21 +131,21 @@ class StateFaultsTest(unittest.TestCase):
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_failing_write_keeps_the_old_file_and_the_next_save_is_whole(self):
         # Every write of the game fails while strace is attached, which is
         # only around the save: the sanitizer build keeps running too.
         self.failing_save_then_whole_save("write", "ENOSPC")
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_failing_sync_keeps_the_old_file_and_the_next_save_is_whole(self):
         self.failing_save_then_whole_save("fsync", "EIO")
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_failing_rename_keeps_the_old_file_and_the_next_save_is_whole(self):
         self.failing_save_then_whole_save("rename", "EXDEV")
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_killed_at_the_rename_the_next_start_loads_the_old_state(self):
         game = harness.Game()
         folder = game.folder
@@ -290,7 +183,7 @@ class StateFaultsTest(unittest.TestCase):
         again.close()
         self.assertEqual(again.wait_exit(), 0, again.output())
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_killed_around_saves_the_file_is_always_old_or_new(self):
         """Each run flips the sound setting and saves by iconifying; the save
         is slowed down (its sync and its rename wait) so that SIGKILL can be

@@ -6,6 +6,7 @@ import time
 import unittest
 
 import harness
+from state_file import NUMBERS, STATE
 
 # How long the game is left alone between steps, in seconds.
 SETTLE = 1.0
@@ -31,8 +32,8 @@ class WindowTest(unittest.TestCase):
             game.close()
             self.assertEqual(game.wait_exit(), 0, game.output())
             # A first run's state: 98 numbers, each followed by "|".
-            with open(game.path(".vantixstate")) as f:
-                self.assertEqual(f.read().count("|"), 98)
+            with open(game.path(STATE)) as f:
+                self.assertEqual(f.read().count("|"), NUMBERS)
 
     def test_iconify_then_restore_keeps_running(self):
         with harness.Game() as game:

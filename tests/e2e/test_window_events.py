@@ -5,13 +5,13 @@ the middle of the window; the close button ends the process at once with
 status 0 and saves nothing."""
 
 import os
-import shutil
 import time
 import unittest
 
 import board
 import harness
-from test_loading import TracedGame
+from state_file import MODE2_LAST0, STATE
+from tracing import TracedGame, needs_strace
 
 BACKGROUND = (0, 0, 80)  # the playing screen's clear colour
 # The close request is handled by the next update; allow for a busy machine.
@@ -23,12 +23,7 @@ def not_background(p):
 
 
 def start_game(test, game, name):
-    game.start()
-    test.addCleanup(game.stop)
-    game.wait_window()
-    game.activate()
-    p = board.Player(game, name)
-    p.wait_title()
+    p = board.start_on_title(test, game, name)
     p.key("Return")
     return p
 
@@ -43,15 +38,14 @@ def take_steps(p, count):
 class WindowEventsTest(unittest.TestCase):
 
     def setUp(self):
-        if not os.path.isdir(os.path.join(harness.BUILD_DIR, "data")):
-            self.skipTest("no generated data folder in the build folder")
+        harness.require_data(self)
 
     def test_iconify_during_a_game_saves_and_comes_back_paused(self):
         game = harness.Game()
         p = start_game(self, game, "iconify")
         take_steps(p, 3)
         where = p.wait_still_board().player()
-        self.assertFalse(os.path.exists(game.path(board.STATE)))
+        self.assertFalse(os.path.exists(game.path(STATE)))
 
         game.minimize()
         fields = p.state_fields()
@@ -69,12 +63,10 @@ class WindowEventsTest(unittest.TestCase):
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_strace
     def test_resize_to_1280_by_720_reloads_hd2_and_keeps_the_board_centred(self):
         game = TracedGame()
         p = start_game(self, game, "resize")
-        self.addCleanup(lambda: game.game_pid and game.running() and
-                        os.kill(int(game.game_pid), 15))
         take_steps(p, 2)
         before = len(game.opened_images("gfx"))
         game.resize(1280, 720)
@@ -133,7 +125,7 @@ class WindowEventsTest(unittest.TestCase):
         self.assertEqual(game.wait_exit(), 0, game.output())
         self.assertLess(time.monotonic() - asked, CLOSE_TIME)
         # The close saves, but a game still in play is not scored.
-        self.assertEqual(int(p.state_fields()[board.MODE2_LAST0]), 0)
+        self.assertEqual(int(p.state_fields()[MODE2_LAST0]), 0)
         self.assertNotIn("Runtime Error", game.output())
 
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,20 +14,12 @@
 
 #include "host/files.h"
 #include "tests/game/support/play_helpers.h"
+#include "tests/game/support/state_helpers.h"
 
 namespace {
 
-// Field positions in the state string.
-constexpr int kSoundField = 5;
-constexpr int kBadgeWordsAt = 26;
-constexpr int kMode2RecordAt = 56;  // ten pairs (best k, last k) of game mode 2
-
-std::string ReadState() {
-    std::ifstream in(kStateFileName, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// Ten pairs (best k, last k) of game mode 2 in the state string.
+constexpr int kMode2RecordAt = kScoresAt + kScoreRecordNumbers;
 
 std::vector<int> Fields(const std::string &state) {
     std::vector<int> out;
@@ -47,13 +38,13 @@ public:
         EXPECT_EXIT(UpdateWithoutTime(), testing::ExitedWithCode(0), "");
         // The close key stays counted here; only the child handled it.
         input->p_EndUpdate();
-        return ReadState();
+        return ReadStateFile();
     }
     // What the game's own save writes for the current state.
     std::string SavedNow() {
         unlink(kStateFileName);
         app->p_Save();
-        return ReadState();
+        return ReadStateFile();
     }
     int BestOfMode2(const std::vector<int> &f, int k) { return f[kMode2RecordAt + 2 * k]; }
     int LastOfMode2(const std::vector<int> &f, int k) { return f[kMode2RecordAt + 2 * k + 1]; }
@@ -64,7 +55,7 @@ TEST_F(Close, OnTheTitleMenuTheChangedSettingIsSaved) {
     app->settings[kSettingSound] = 0;  // as the title menu's sound switch leaves it
     const std::string closed = CloseAndReadState();
     ASSERT_FALSE(closed.empty());
-    EXPECT_EQ(Fields(closed)[kSoundField], 0);
+    EXPECT_EQ(Fields(closed)[kSettingSound], 0);
     EXPECT_EQ(closed, SavedNow());
 }
 
@@ -84,7 +75,7 @@ TEST_F(Close, MidGameABadgeIsKeptAndTheGameIsNotScored) {
     const std::string closed = CloseAndReadState();
     const std::vector<int> f = Fields(closed);
     ASSERT_EQ(f.size(), 98u);
-    EXPECT_EQ(f[kBadgeWordsAt + 1], 2);
+    EXPECT_EQ(f[kBadgeFieldsAt + 1], 2);
     EXPECT_EQ(BestOfMode2(f, 0), 0);
     EXPECT_EQ(LastOfMode2(f, 0), 0);
     EXPECT_EQ(closed, SavedNow());
@@ -135,7 +126,7 @@ TEST_F(Close, AFinishedGameIsEnteredAsOnTheWayToTheTitle) {
         // The same bytes as the title menu's own entry step writes.
         unlink(kStateFileName);
         app->p_LoadMenu();
-        EXPECT_EQ(closed, ReadState());
+        EXPECT_EQ(closed, ReadStateFile());
     }
 }
 

@@ -10,23 +10,9 @@
 #include "graphics/device.h"
 #include "input/device.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/game/support/draw_records.h"
 
 namespace {
-
-struct Record {
-    float op, x, y, a, b, frame, alpha, red, green, blue;
-    bool IsRect() const { return op == kDrawOpRect; }
-};
-
-std::vector<Record> Records(c_MyApp *app) {
-    std::vector<Record> out;
-    const Array<float> &l = app->drawList;
-    for (int at = 0; at + kDrawRecordFloats <= app->drawListLength; at += kDrawRecordFloats) {
-        out.push_back({l[at], l[at + 1], l[at + 2], l[at + 4], l[at + 5], l[at + 6], l[at + 7],
-                       l[at + 10], l[at + 11], l[at + 12]});
-    }
-    return out;
-}
 
 bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -34,16 +20,16 @@ bool Near(float a, float b) {
 
 // One tile of the grid: its own rectangle and the rectangles drawn inside it.
 struct Tile {
-    Record rect;
-    std::vector<Record> insets;
+    DrawRecord rect;
+    std::vector<DrawRecord> insets;
 };
 
 // The box's tiles in drawing order (column by column, each top to bottom).
 // A tile starts with a square of the tile size plus one pixel.
-std::vector<Tile> Tiles(const std::vector<Record> &records, float z) {
+std::vector<Tile> Tiles(const std::vector<DrawRecord> &records, float z) {
     std::vector<Tile> tiles;
-    for (const Record &r : records) {
-        if (!r.IsRect()) break;  // the centre picture follows the tiles
+    for (const DrawRecord &r : records) {
+        if (r.op != kDrawOpRect) break;  // the centre picture follows the tiles
         if (Near(r.a, z + 1) && Near(r.b, z + 1)) {
             tiles.push_back({r, {}});
         } else if (!tiles.empty()) {
@@ -57,24 +43,16 @@ struct Rgb {
     float r, g, b;
 };
 
-void ExpectColour(const Record &r, Rgb want) {
+void ExpectColour(const DrawRecord &r, Rgb want) {
     EXPECT_EQ(r.red, want.r);
     EXPECT_EQ(r.green, want.g);
     EXPECT_EQ(r.blue, want.b);
 }
 
-// Characters spelled by glyph records (frame f is character f + 32).
-std::string Glyphs(const std::vector<Record> &records, int fontSlot) {
-    std::string s;
-    for (const Record &r : records) {
-        if (r.op == static_cast<float>(fontSlot)) s += static_cast<char>(r.frame + 32);
-    }
-    return s;
-}
-
-std::vector<Record> Near(const std::vector<Record> &records, float x, float y, float dx, float dy) {
-    std::vector<Record> out;
-    for (const Record &r : records) {
+std::vector<DrawRecord> Near(const std::vector<DrawRecord> &records, float x, float y, float dx,
+                             float dy) {
+    std::vector<DrawRecord> out;
+    for (const DrawRecord &r : records) {
         if (std::fabs(r.x - x) <= dx && std::fabs(r.y - y) <= dy) out.push_back(r);
     }
     return out;
@@ -83,12 +61,12 @@ std::vector<Record> Near(const std::vector<Record> &records, float x, float y, f
 class Credits : public GameFixture {
 protected:
     // One call of the box at the given slide, on an empty draw list.
-    std::vector<Record> Draw(int slide) {
+    std::vector<DrawRecord> Draw(int slide) {
         app->creditsOpen = 1;
         app->creditsSlide = slide;
         app->p_CLS2D(kAbsentF, 0, 0, 0);
         app->p_CreditBox();
-        return Records(app);
+        return DrawRecords(app);
     }
 };
 
@@ -141,12 +119,12 @@ TEST_F(Credits, GridAt640x480Is13By10TilesOfAGreyField) {
     // In the row above the bottom, the grey fields of columns 4 to 9 join
     // into one bar; columns 3 and 10 keep their own.
     for (int i = 4; i < 9; ++i) {
-        const Record &a = tiles[i * 10 + 8].insets[0];
-        const Record &b = tiles[(i + 1) * 10 + 8].insets[0];
+        const DrawRecord &a = tiles[i * 10 + 8].insets[0];
+        const DrawRecord &b = tiles[(i + 1) * 10 + 8].insets[0];
         EXPECT_GE(a.x + a.a, b.x) << "gap after column " << i;
     }
-    const Record &bar4 = tiles[4 * 10 + 8].insets[0];
-    const Record &bar9 = tiles[9 * 10 + 8].insets[0];
+    const DrawRecord &bar4 = tiles[4 * 10 + 8].insets[0];
+    const DrawRecord &bar9 = tiles[9 * 10 + 8].insets[0];
     EXPECT_NEAR(bar4.x, tiles[4 * 10 + 8].rect.x - 6, 1e-3);
     EXPECT_NEAR(bar4.a, s + 24, 1e-3);
     EXPECT_NEAR(bar9.a, s + 4, 1e-3);
@@ -158,21 +136,21 @@ TEST_F(Credits, DialsShowWindowSizeVirtualSizeAndRates) {
     const float s = 640.0f / 12;
     app->updateFpsSmoothed = 59;
     app->renderFpsSmoothed = 31;
-    const std::vector<Record> records = Draw(30);
+    const std::vector<DrawRecord> records = Draw(30);
     const float left = 1.5f * s, right = 10.5f * s, top = 1.5f * s, bottom = 7.5f * s;
 
     int ovals = 0;
-    for (const Record &r : records) ovals += r.op == kDrawOpOval;
+    for (const DrawRecord &r : records) ovals += r.op == kDrawOpOval;
     EXPECT_EQ(ovals, 8);
 
     const int font = app->fontSlot;
     EXPECT_EQ(Glyphs(Near(records, left, top, 40, 30), font), "64048059");
     EXPECT_EQ(Glyphs(Near(records, right, top, 40, 30), font), "64048031");
-    const std::vector<Record> buttons = Near(records, left, bottom, 1, 1);
+    const std::vector<DrawRecord> buttons = Near(records, left, bottom, 1, 1);
     ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(buttons.back().op, 95);
     EXPECT_EQ(buttons.back().frame, 12);
-    const std::vector<Record> brand = Near(records, right, bottom, 1, 1);
+    const std::vector<DrawRecord> brand = Near(records, right, bottom, 1, 1);
     ASSERT_FALSE(brand.empty());
     EXPECT_EQ(brand.back().op, 93);
     EXPECT_FLOAT_EQ(brand.back().a, 0.3f);
@@ -186,7 +164,7 @@ TEST_F(Credits, OpeningStartsInvisibleAndFarOutAndHalfwayHasHalfSizeTiles) {
     };
     for (const Case &k : {Case{0, 0, 30, 0}, Case{10, s / 2, 20, 1.0f / 3}, Case{30, s, 0, 1}}) {
         SCOPED_TRACE("slide " + std::to_string(k.slide));
-        const std::vector<Record> records = Draw(k.slide);
+        const std::vector<DrawRecord> records = Draw(k.slide);
         const std::vector<Tile> tiles = Tiles(records, k.z);
         ASSERT_EQ(tiles.size(), 130u);
         // Corner tiles: pushed out by c times the square of their distance.
@@ -194,7 +172,7 @@ TEST_F(Credits, OpeningStartsInvisibleAndFarOutAndHalfwayHasHalfSizeTiles) {
         EXPECT_NEAR(tiles[0].rect.y, k.c * -25 - k.z / 2, 1e-3);
         EXPECT_NEAR(tiles[129].rect.x, 12 * s + k.c * 36 - k.z / 2, 1e-3);
         EXPECT_NEAR(tiles[129].rect.y, 9 * s + k.c * 25 - k.z / 2, 1e-3);
-        for (const Record &r : records) {
+        for (const DrawRecord &r : records) {
             if (r.op == app->fontSlot) continue;  // the text fades by its distance
             ASSERT_NEAR(r.alpha, k.alpha, 1e-6);
         }
@@ -208,15 +186,15 @@ TEST_F(Credits, TextScrollsALineEvery54CallsAndNeverShowsTheLastLine) {
     for (int i = 0; i < 53; ++i) Draw(30);
     EXPECT_EQ(app->creditsLine, 0);
     EXPECT_NEAR(app->creditsScroll, -15.9f, 1e-3);
-    const std::vector<Record> records = Draw(30);
+    const std::vector<DrawRecord> records = Draw(30);
     EXPECT_EQ(app->creditsLine, 1);
     EXPECT_NEAR(app->creditsScroll, -0.2f, 1e-3);
 
     // Line 1 at the centre, opaque; lines further out fade.
     const float y = H / 2 + app->creditsScroll;
-    const std::vector<Record> centre = Near(records, 320 + 24, y + 1, 60, 2);
+    const std::vector<DrawRecord> centre = Near(records, 320 + 24, y + 1, 60, 2);
     EXPECT_EQ(Glyphs(centre, app->fontSlot), "AGameby");
-    for (const Record &r : centre) EXPECT_EQ(r.alpha, 1);
+    for (const DrawRecord &r : centre) EXPECT_EQ(r.alpha, 1);
 
     // Index modulo 38: after line 37 comes line 0, and "End" never shows.
     for (int line = 30; line < 80; ++line) {
@@ -305,8 +283,8 @@ TEST_F(Credits, VeryWideAndVeryTallWindowsKeepValidRamps) {
         ASSERT_NEAR(jscrw, k.W, 1e-3);
         ASSERT_NEAR(jscrh, k.H, 1e-3);
         const float s = std::fmax(k.W / 12, k.H / 12);
-        const std::vector<Record> records = Draw(30);
-        for (const Record &r : records) {
+        const std::vector<DrawRecord> records = Draw(30);
+        for (const DrawRecord &r : records) {
             for (float v : {r.x, r.y, r.a, r.b, r.alpha}) ASSERT_TRUE(std::isfinite(v));
             for (float c : {r.red, r.green, r.blue}) {
                 ASSERT_GE(c, 0);

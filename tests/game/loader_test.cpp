@@ -8,16 +8,11 @@
 #include "graphics/graphics.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/game/support/recording_app.h"
+#include "tests/runtime/string_text.h"
 
 namespace {
 
 using LoaderTest = GameFixture;
-
-std::string Text(const String &s) {
-    std::string out;
-    for (int i = 0; i < s.Length(); ++i) out += static_cast<char>(s[i]);
-    return out;
-}
 
 struct ResolutionCase {
     int width, height;
@@ -114,7 +109,7 @@ TEST_F(LoaderTest, SoundFileNames) {
         {0, "sfx/000.wav"},  {7, "sfx/007.wav"},   {42, "sfx/042.wav"},
         {99, "sfx/099.wav"}, {123, "sfx/123.wav"}, {100, "sfx/100.wav"},
     };
-    for (const auto &c : cases) EXPECT_EQ(Text(c_MyApp::SfxFileName(c.first)), c.second);
+    for (const auto &c : cases) EXPECT_EQ(Narrow(c_MyApp::SfxFileName(c.first)), c.second);
 
     WriteWav("sfx/007.wav");
     app->p_LoadSFX(7);

@@ -13,87 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <fstream>
-#include <sstream>
-
-#include "host/files.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/game/support/state_helpers.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string ReadState() {
-    std::ifstream in(kStateFileName, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Writes the state file directly, without the host's crash-safe steps.
-void WriteState(const std::string &bytes) {
-    FILE *f = std::fopen(kStateFileName, "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) {
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    }
-    std::fclose(f);
-}
-
-// Lines written to standard output while fn runs.
-template <class Fn>
-Lines CaptureLines(Fn fn) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    fn();
-    std::fflush(stdout);
-    std::stringstream ss(testing::internal::GetCapturedStdout());
-    Lines lines;
-    for (std::string line; std::getline(ss, line);) lines.push_back(line);
-    return lines;
-}
-
-constexpr int kStateNumbers = 98;
-constexpr int kBadgeFieldsAt = 26;
-constexpr int kScoresAt = 35;
-constexpr int kScoreRecordNumbers = 21;
-
 const Lines kAllLoaded = {"Settings Loaded", "Badges Loaded", "Highscore 0 Loaded",
                           "Highscore 1 Loaded", "Highscore 2 Loaded"};
-
-// Everything the state holds, as plain values.
-struct Saved {
-    std::vector<int> settings = std::vector<int>(kSettingsCount, 0);
-    std::vector<bool> badges = std::vector<bool>(kBadgeCount, false);
-    std::vector<int> scores = std::vector<int>(60, 0);  // scoreTable[0..59]
-
-    static Saved FirstRun() {
-        Saved s;
-        s.settings[kSettingSound] = 1;
-        s.settings[10] = 64;
-        s.settings[11] = 64;
-        s.settings[12] = 10;
-        return s;
-    }
-    void Put(c_MyApp *app) const {
-        for (int i = 0; i < kSettingsCount; ++i) app->settings[i] = settings[i];
-        for (int i = 0; i < kBadgeCount; ++i) app->badgeEarned[i] = badges[i];
-        for (int i = 0; i < 60; ++i) app->scoreTable[i] = scores[i];
-    }
-    static Saved Take(c_MyApp *app) {
-        Saved s;
-        for (int i = 0; i < kSettingsCount; ++i) s.settings[i] = app->settings[i];
-        for (int i = 0; i < kBadgeCount; ++i) s.badges[i] = app->badgeEarned[i];
-        for (int i = 0; i < 60; ++i) s.scores[i] = app->scoreTable[i];
-        return s;
-    }
-    std::vector<int> List(int list) const {
-        std::vector<int> v;
-        for (int k = 0; k < 10; ++k) v.push_back(scores[10 * list + k]);
-        for (int k = 0; k < 10; ++k) v.push_back(scores[10 * list + 30 + k]);
-        return v;
-    }
-};
 
 std::vector<std::string> SplitBars(const std::string &text) {
     std::vector<std::string> fields;
@@ -118,20 +46,20 @@ std::string JoinBars(const std::vector<std::string> &fields) {
     return s;
 }
 
-std::string SaveText(c_MyApp *app, const Saved &s) {
+std::string SaveText(c_MyApp *app, const StateValues &s) {
     s.Put(app);
     app->p_Save();
-    return ReadState();
+    return ReadStateFile();
 }
 
 Lines LoadText(c_MyApp *app, const std::string &text) {
-    WriteState(text);
+    WriteStateFile(text);
     return CaptureLines([app] { app->p_Load(); });
 }
 
 // A state unlike the defaults in every record.
-Saved Distinct() {
-    Saved s;
+StateValues Distinct() {
+    StateValues s;
     for (int i = 0; i < kSettingsCount; ++i) s.settings[i] = 3 * i + 1;
     s.settings[10] = 120;
     s.settings[11] = 300;
@@ -142,8 +70,8 @@ Saved Distinct() {
 }
 
 // Another such state, held in the fields before loading.
-Saved Before() {
-    Saved s;
+StateValues Before() {
+    StateValues s;
     for (int i = 0; i < kSettingsCount; ++i) s.settings[i] = 500 + i;
     for (int b = 0; b < kBadgeCount; b += 3) s.badges[b] = true;
     for (int i = 0; i < 60; ++i) s.scores[i] = 7 + i;
@@ -157,7 +85,7 @@ class SavedState : public GameFixture {};
 // ---------------------------------------------------------------------------
 
 TEST_F(SavedState, FirstRunStateIs98NumbersWithChecksum1469) {
-    const std::string text = SaveText(app, Saved::FirstRun());
+    const std::string text = SaveText(app, StateValues::FirstRun());
     EXPECT_EQ(std::count(text.begin(), text.end(), '|'), kStateNumbers);
     EXPECT_TRUE(std::regex_match(text, std::regex("(-?[0-9]+\\|){98}"))) << text;
 
@@ -175,7 +103,7 @@ TEST_F(SavedState, FirstRunStateIs98NumbersWithChecksum1469) {
 }
 
 TEST_F(SavedState, EmptyStateLoadsNothingAndPrintsNothing) {
-    Saved defaults;
+    StateValues defaults;
     defaults.settings[kSettingSound] = 1;
     defaults.scores[3] = 77;
     defaults.badges[9] = true;
@@ -183,11 +111,11 @@ TEST_F(SavedState, EmptyStateLoadsNothingAndPrintsNothing) {
 
     EXPECT_EQ(LoadText(app, ""), Lines{});
 
-    Saved want = defaults;
+    StateValues want = defaults;
     want.settings[10] = 64;
     want.settings[11] = 64;
     want.settings[12] = 10;
-    const Saved got = Saved::Take(app);
+    const StateValues got = StateValues::Take(app);
     EXPECT_EQ(got.settings, want.settings);
     EXPECT_EQ(got.badges, want.badges);
     EXPECT_EQ(got.scores, want.scores);
@@ -202,7 +130,7 @@ TEST_F(SavedState, RandomStatesRoundTripThroughTheStateFile) {
     std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
     std::uniform_int_distribution<int> small(-5, 100000);
     for (int round = 0; round < 40; ++round) {
-        Saved s;
+        StateValues s;
         for (int i = 0; i < kSettingsCount; ++i) s.settings[i] = round % 2 ? any(rng) : small(rng);
         // The pad values are clamped on loading; keep them in range.
         s.settings[10] = 64 + (s.settings[10] & 0xFFFF);
@@ -215,7 +143,7 @@ TEST_F(SavedState, RandomStatesRoundTripThroughTheStateFile) {
         ASSERT_TRUE(std::regex_match(text, std::regex("(-?[0-9]+\\|){98}"))) << text;
         Before().Put(app);
         EXPECT_EQ(LoadText(app, text), kAllLoaded) << text;
-        const Saved got = Saved::Take(app);
+        const StateValues got = StateValues::Take(app);
         EXPECT_EQ(got.settings, s.settings) << "round " << round;
         EXPECT_EQ(got.badges, s.badges) << "round " << round;
         EXPECT_EQ(got.scores, s.scores) << "round " << round;
@@ -223,7 +151,7 @@ TEST_F(SavedState, RandomStatesRoundTripThroughTheStateFile) {
 }
 
 TEST_F(SavedState, BadgeWithTheSignBitIsWrittenNegativeAndComesBack) {
-    Saved s = Saved::FirstRun();
+    StateValues s = StateValues::FirstRun();
     s.badges[31] = true;
     std::vector<std::string> f = SplitBars(SaveText(app, s));
     EXPECT_EQ(f[kBadgeFieldsAt], "-2147483648");
@@ -235,12 +163,12 @@ TEST_F(SavedState, BadgeWithTheSignBitIsWrittenNegativeAndComesBack) {
     f = SplitBars(SaveText(app, s));
     EXPECT_EQ(f[kBadgeFieldsAt + 7], "-2147483647");
 
-    s = Saved::FirstRun();
+    s = StateValues::FirstRun();
     s.badges[31] = true;
     const std::string text = SaveText(app, s);
-    Saved::FirstRun().Put(app);
+    StateValues::FirstRun().Put(app);
     EXPECT_EQ(LoadText(app, text), kAllLoaded);
-    EXPECT_EQ(Saved::Take(app).badges, s.badges);
+    EXPECT_EQ(StateValues::Take(app).badges, s.badges);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,7 +186,7 @@ struct DamageCase {
 };
 
 // Checksum of score list L computed with the best and last weights swapped.
-std::string SwappedChecksum(const Saved &s, int list) {
+std::string SwappedChecksum(const StateValues &s, int list) {
     uint32_t sum = 0;
     const std::vector<int> v = s.List(list);
     for (int k = 0; k < 10; ++k) {
@@ -274,7 +202,7 @@ std::string Keep(std::vector<std::string> f, size_t numbers) {
 }
 
 TEST_F(SavedState, DamagedRecordsAreResetWholeAndOthersStillLoad) {
-    const Saved saved = Distinct();
+    const StateValues saved = Distinct();
     const std::vector<DamageCase> cases = {
         {"one settings value changed",
          [](std::vector<std::string> f) {
@@ -367,19 +295,19 @@ TEST_F(SavedState, DamagedRecordsAreResetWholeAndOthersStillLoad) {
     };
 
     const std::vector<std::string> fields = SplitBars(SaveText(app, saved));
-    Saved reset;
+    StateValues reset;
     reset.settings[kSettingSound] = 1;
     reset.settings[10] = 64;
     reset.settings[11] = 64;
     reset.settings[12] = 10;
-    const Saved before = Before();
+    const StateValues before = Before();
 
     for (const DamageCase &c : cases) {
         SCOPED_TRACE(c.name);
         before.Put(app);
         EXPECT_EQ(LoadText(app, c.damage(fields)), c.messages);
-        const Saved got = Saved::Take(app);
-        auto pick = [&](Outcome o) -> const Saved & {
+        const StateValues got = StateValues::Take(app);
+        auto pick = [&](Outcome o) -> const StateValues & {
             return o == kLoaded ? saved : o == kReset ? reset : before;
         };
         EXPECT_EQ(got.settings, pick(c.settings).settings);
@@ -391,7 +319,7 @@ TEST_F(SavedState, DamagedRecordsAreResetWholeAndOthersStillLoad) {
 }
 
 TEST_F(SavedState, PadSettingsBelowTheirMinimumAreRaised) {
-    Saved s = Saved::FirstRun();
+    StateValues s = StateValues::FirstRun();
     s.settings[10] = 100;
     s.settings[11] = 63;
     s.settings[12] = 5;
@@ -446,7 +374,7 @@ TEST_F(SavedState, NumberFieldsAreReadLikeAtoiAndSaturate) {
         f[12] = "10";
         const uint32_t sum = static_cast<uint32_t>(c.value) + 10u * 64 + 11u * 64 + 12u * 10;
         f[25] = std::to_string(static_cast<int32_t>(sum));
-        Saved::FirstRun().Put(app);
+        StateValues::FirstRun().Put(app);
         EXPECT_EQ(LoadText(app, JoinBars(f) + "|"), Lines{"Settings Loaded"});
         EXPECT_EQ(app->settings[1], c.value);
     }
@@ -457,16 +385,16 @@ TEST_F(SavedState, OutOfRangeValueWithAWrappedChecksumIsRejected) {
     std::vector<std::string> f(26, "0");
     f[1] = "4294967297";
     f[25] = "1";
-    Saved::FirstRun().Put(app);
+    StateValues::FirstRun().Put(app);
     EXPECT_EQ(LoadText(app, JoinBars(f) + "|"), Lines{"Settings Checksum Invalid"});
     EXPECT_EQ(app->settings[1], 0);
 }
 
 TEST_F(SavedState, DebugModeEchoesTheWholeStateOnSaveAndLoad) {
-    Saved::FirstRun().Put(app);
+    StateValues::FirstRun().Put(app);
     DebugMode = 1;
     const Lines saved = CaptureLines([&] { app->p_Save(); });
-    const std::string text = ReadState();
+    const std::string text = ReadStateFile();
     const Lines loaded = CaptureLines([&] { app->p_Load(); });
     DebugMode = 0;
     EXPECT_EQ(saved, Lines{text});
@@ -499,8 +427,8 @@ uint32_t U(int64_t v) {
     return static_cast<uint32_t>(static_cast<int32_t>(v));
 }
 
-void CheckLoad(const std::string &input, const Saved &before, const Lines &messages,
-               const Saved &got) {
+void CheckLoad(const std::string &input, const StateValues &before, const Lines &messages,
+               const StateValues &got) {
     const std::vector<std::string> f = SplitBars(input);
     const int n = static_cast<int>(f.size());
     size_t m = 0;
@@ -622,7 +550,7 @@ std::string Mutate(std::string s, std::mt19937 &rng) {
 TEST_F(SavedState, RandomAndDamagedStatesLoadWholeOrResetWhole) {
     std::mt19937 rng(98);
     const std::string valid = SaveText(app, Distinct());
-    const std::string first_run = SaveText(app, Saved::FirstRun());
+    const std::string first_run = SaveText(app, StateValues::FirstRun());
     for (int round = 0; round < 3000; ++round) {
         std::string input;
         switch (round % 3) {
@@ -636,11 +564,11 @@ TEST_F(SavedState, RandomAndDamagedStatesLoadWholeOrResetWhole) {
                 input = Mutate(first_run, rng);
                 break;
         }
-        const Saved before = round % 2 ? Before() : Saved::FirstRun();
+        const StateValues before = round % 2 ? Before() : StateValues::FirstRun();
         before.Put(app);
         const Lines messages = LoadText(app, input);
         SCOPED_TRACE("round " + std::to_string(round) + ": \"" + input + "\"");
-        CheckLoad(input, before, messages, Saved::Take(app));
+        CheckLoad(input, before, messages, StateValues::Take(app));
         if (HasFailure()) break;
     }
 }

@@ -7,20 +7,11 @@
 
 #include "music/player.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/runtime/string_text.h"
 
 namespace {
 
 using TextTest = GameFixture;
-
-std::string Text(const String &s) {
-    std::string out;
-    for (int i = 0; i < s.Length(); ++i) out += static_cast<char>(s[i]);
-    return out;
-}
-
-String Make(const std::u16string &s) {
-    return String(s.data(), static_cast<int>(s.size()));
-}
 
 // One drawn character: position and frame.
 struct Glyph {
@@ -80,7 +71,7 @@ TEST_F(TextTest, LayoutOfCharactersLinesAndAlignment) {
     for (const LayoutCase &c : cases) {
         SCOPED_TRACE(c.name);
         app->p_CLS2D(0, 0, 0, 1);
-        app->p_Text(100, 50, Make(c.text), c.alignX, c.alignY);
+        app->p_Text(100, 50, MakeString(c.text), c.alignX, c.alignY);
         EXPECT_EQ(Glyphs(app), c.glyphs);
     }
 }
@@ -121,7 +112,7 @@ TEST_F(TextTest, RightAlignedNumbers) {
         {0, 5, " ", "    0"},  {-2147483647 - 1, -2147483647 - 1, "0", ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(Text(app->p_rstr(c.value, c.width, String(c.pad))), c.expected)
+        EXPECT_EQ(Narrow(app->p_rstr(c.value, c.width, String(c.pad))), c.expected)
             << c.value << " width " << c.width << " pad '" << c.pad << "'";
     }
 }
@@ -137,19 +128,19 @@ TEST_F(TextTest, OrdinalOfTheScoreInTheBestTable) {
     };
     for (const auto &c : cases) {
         app->score = c.first;
-        EXPECT_EQ(Text(app->p_MyNth()), c.second) << "score " << c.first;
+        EXPECT_EQ(Narrow(app->p_MyNth()), c.second) << "score " << c.first;
     }
     // A table of zeros: a score of 0 is first.
     app->gameMode = 1;
     app->score = 0;
-    EXPECT_EQ(Text(app->p_MyNth()), "1st!");
+    EXPECT_EQ(Narrow(app->p_MyNth()), "1st!");
     // Modes without a table have no place.
     for (int mode : {0, -3, 16, 100}) {
         app->gameMode = mode;
-        EXPECT_EQ(Text(app->p_MyNth()), "") << "mode " << mode;
+        EXPECT_EQ(Narrow(app->p_MyNth()), "") << "mode " << mode;
     }
     app->gameMode = 15;
-    EXPECT_EQ(Text(app->p_MyNth()), "1st!");
+    EXPECT_EQ(Narrow(app->p_MyNth()), "1st!");
 }
 
 TEST_F(TextTest, RandomIntegersFromTheSharedSeed) {

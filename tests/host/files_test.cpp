@@ -16,20 +16,11 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/platform.h"
+#include "tests/runtime/string_text.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-String U16(std::u16string text) {
-    return String(text.data(), static_cast<int>(text.size()));
-}
-
-std::string Narrow(const String &s) {
-    std::string out;
-    for (int i = 0; i < s.Length(); ++i) out += static_cast<char>(s[i]);
-    return out;
-}
 
 Bytes ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -126,7 +117,7 @@ TEST_F(FilesTest, OpenFileOpensNothingWithoutALocation) {
 }
 
 TEST_F(FilesTest, PathsWithWideCharactersAreOpenedAsUtf8) {
-    FILE *file = host->OpenFile(U16(u"caf\u00e9 \u20ac.txt"), String("wb"));
+    FILE *file = host->OpenFile(MakeString(u"caf\u00e9 \u20ac.txt"), String("wb"));
     ASSERT_NE(file, nullptr);
     fclose(file);
     EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"caf\xc3\xa9 \xe2\x82\xac.txt"});
@@ -186,11 +177,11 @@ TEST_F(FilesTest, SaveStateWritesEachUnitAsOneToThreeUtf8Bytes) {
     };
     for (const Case &c : cases) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(host->SaveState(U16(c.state)), kSaveOk);
+        EXPECT_EQ(host->SaveState(MakeString(c.state)), kSaveOk);
         EXPECT_EQ(ReadFile(kStateFileName), c.bytes);
         const String loaded = host->LoadState();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_TRUE(loaded == U16(c.state));
+        EXPECT_TRUE(loaded == MakeString(c.state));
         // Only the state file is left behind: no temporary file.
         EXPECT_EQ(FolderEntries("."), std::vector<std::string>{".vantixstate"});
     }
@@ -235,7 +226,7 @@ TEST_F(FilesTest, StateFilesDecodeByTheirByteOrderMarkOrAsUtf8) {
         testing::internal::CaptureStdout();
         const String loaded = host->LoadState();
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(loaded == U16(c.text)) << c.what;
+        EXPECT_TRUE(loaded == MakeString(c.text)) << c.what;
         EXPECT_EQ(printed, c.invalid ? "Invalid UTF-8!\n" : "") << c.what;
     }
     unlink(kStateFileName);

@@ -18,13 +18,14 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402  (the path above makes it importable)
+# The path above makes these importable.
+import harness  # noqa: E402
+from state_file import ALL_LOADED, STATE, load_messages, read  # noqa: E402
+from board import (PANEL_BAND, PLAYER, START_BUTTON, cell_centre,  # noqa: E402
+                   is_panel_band, is_start_button, near)
 
 APP_ID = "org.tesselon.Tesselon"
 ICON_SIZES = (48, 64, 128, 256)
-STATE = ".vantixstate"
-ALL_LOADED = ["Settings Loaded", "Badges Loaded", "Highscore 0 Loaded",
-              "Highscore 1 Loaded", "Highscore 2 Loaded"]
 
 # Paths below the prefix.
 LAUNCHER = "bin/tesselon"
@@ -51,28 +52,14 @@ KEY_HOLD = 0.25
 SCREEN_TIMEOUT = 60.0
 RETRY_AFTER = 15.0
 
-# Places and colours in the window at 640 by 480 (window and virtual pixels
-# agree): the title menu's start button, the player's face on the start
-# cell (4, 4) of the board and on the cell right of it, the pause panel's
-# middle band.
-START_BUTTON = (256, 300)
-BOARD_SCALE = 480.0 / 530.0
-START_CELL = (int(round(320 + 32 * BOARD_SCALE)), int(round(240 + 32 * BOARD_SCALE)))
-RIGHT_OF_START = (int(round(320 + 96 * BOARD_SCALE)), START_CELL[1])
-PLAYER = (98, 201, 241)
-PANEL_BAND = (420, 285)
-
-
-def is_start_button(p):  # green body
-    return p[1] > p[0] + 60 and p[1] > p[2] + 30
+# The player's face on the start cell (4, 4) of the board and on the cell
+# right of it, in the window at 640 by 480.
+START_CELL = cell_centre(4, 4)
+RIGHT_OF_START = cell_centre(5, 4)
 
 
 def is_player(p):
-    return all(abs(a - b) <= 16 for a, b in zip(p, PLAYER))
-
-
-def is_panel_band(p):  # orange, once the panel has stopped
-    return p[0] > 140 and 70 < p[1] < 150 and p[2] < 60
+    return near(p, PLAYER)
 
 
 def temp_dir(test, prefix):
@@ -131,12 +118,8 @@ class LauncherGame(harness.Game):
         self.cwd = cwd
         self.saves = None
 
-    def start(self):
-        self._output = open(os.path.join(self.folder, "stdout.txt"), "wb")
-        self.process = subprocess.Popen([self.launcher], cwd=self.cwd, env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=self._output,
-                                        stderr=subprocess.STDOUT)
-        return self
+    def command(self):
+        return [self.launcher]
 
 
 def run_launcher(launcher, cwd, env, timeout=30):
@@ -161,15 +144,8 @@ def window_icon_sizes(window):
     return [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\):", out)]
 
 
-def screenshot(game):
-    data = subprocess.run(["import", "-window", game.window, "-depth", "8", "ppm:-"],
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=harness.COMMAND_TIMEOUT, check=True).stdout
-    return harness.Image.from_ppm(data)
-
-
 def shows(game, where, test):
-    return test(screenshot(game).pixel(*where))
+    return test(game.screenshot().pixel(*where))
 
 
 def wait_screen(game, where, test, what, timeout=SCREEN_TIMEOUT):
@@ -180,9 +156,12 @@ def wait_screen(game, where, test, what, timeout=SCREEN_TIMEOUT):
         harness.wait_for(lambda: shows(game, where, test), timeout, what)
     except AssertionError:
         if os.environ.get("TESSELON_DEBUG_SHOTS"):
-            subprocess.run(["import", "-window", game.window,
-                            os.path.join(os.environ["TESSELON_DEBUG_SHOTS"],
-                                         "%s-%d.png" % (what.replace(" ", "-"), time.time()))])
+            try:
+                game.screenshot(save_as=os.path.join(
+                    os.environ["TESSELON_DEBUG_SHOTS"],
+                    "%s-%d.png" % (what.replace(" ", "-"), time.time())))
+            except (OSError, subprocess.SubprocessError):
+                pass  # the failure being reported matters more
         raise
 
 
@@ -201,16 +180,7 @@ def act_until(game, action, where, test, what):
 
 
 def hold_key(game, key):
-    harness.run("xdotool", "keydown", "--window", game.window, key, "sleep", str(KEY_HOLD),
-                "keyup", "--window", game.window, key)
-
-
-def read_file(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
+    game.hold_key(key, KEY_HOLD)
 
 
 def finish_a_game(game, state_path):
@@ -218,7 +188,7 @@ def finish_a_game(game, state_path):
     choice, and waits until the state saved on the way back to the title
     menu is in state_path; returns it. Only keys are used: they are sent to
     the window itself, so another window on the display cannot take them."""
-    before = read_file(state_path)
+    before = read(state_path)
     act_until(game, lambda: hold_key(game, "Return"), START_CELL, is_player, "the game")
     # One step right, so that the cell to the left is trail.
     act_until(game, lambda: hold_key(game, "Right"), RIGHT_OF_START, is_player, "a step")
@@ -229,13 +199,8 @@ def finish_a_game(game, state_path):
     hold_key(game, "Left")
     time.sleep(KEY_HOLD)
     hold_key(game, "Return")
-    return harness.wait_for(lambda: read_file(state_path) not in (None, before) and
-                            read_file(state_path), SCREEN_TIMEOUT, "the state to be saved")
-
-
-def load_messages(game):
-    known = ("Settings ", "Badge", "Highscore ")
-    return [line for line in game.output().splitlines() if line.startswith(known)]
+    return harness.wait_for(lambda: read(state_path) not in (None, before) and
+                            read(state_path), SCREEN_TIMEOUT, "the state to be saved")
 
 
 def start_game(test, launcher, cwd, env):

@@ -75,12 +75,7 @@ TEST_F(GameWithMusic, HooksInitLoadAndPlayThePlayer) {
     // Set up as a caller that wants music would; the game's own frames
     // then run the loader and the tick.
     WriteSongFiles();
-    own->songPath = String("songs/test.png");
-    own->instrumentNumbers[1] = kSongKitA;
-    own->instrumentNumbers[2] = kSongKitB;
-    own->instrumentNumbers[3] = kSongLead;
-    own->instrumentNumbers[4] = kSongAccompany;
-    own->instrumentNumbers[5] = kSongBass;
+    UseTestSong(own);
     own->loadStep = 1;
     own->state = kTzPlaying;
     int renders = 0;

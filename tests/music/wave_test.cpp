@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "tests/audio/wave_output.h"
 #include "tests/music/support/music_fixture.h"
 
 namespace {
@@ -28,61 +27,9 @@ constexpr double kOnsetTolerance = 0.06;  // seconds, between two onsets
 constexpr int kRowMillis = 84;
 constexpr int kRowsPlayed = 32;
 
-// Both channels: kit A is panned left, kit B right.
-struct Output {
-    int hertz = 0;
-    std::vector<float> left, right;
-};
-
-uint32_t Le32(const unsigned char *p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// The backend's output file as floats in -1..1.
-Output ReadOutput(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-    Output out;
-    int channels = 0, bits = 0;
-    bool isFloat = false;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const uint32_t size = Le32(&b[at + 4]);
-        const unsigned char *body = &b[at + 8];
-        if (memcmp(&b[at], "fmt ", 4) == 0) {
-            int tag = body[0] | body[1] << 8;
-            channels = body[2] | body[3] << 8;
-            out.hertz = int(Le32(body + 4));
-            bits = body[14] | body[15] << 8;
-            if (tag == 0xfffe) tag = body[24] | body[25] << 8;
-            isFloat = tag == 3;
-        } else if (memcmp(&b[at], "data", 4) == 0) {
-            size_t end = std::min(b.size(), at + 8 + size_t(size));
-            if (size == 0) end = b.size();
-            const size_t frame = size_t(channels) * size_t(bits / 8);
-            for (size_t p = at + 8; frame && p + frame <= end; p += frame) {
-                const size_t bytes = size_t(bits / 8);
-                for (int ch = 0; ch < 2; ++ch) {
-                    const size_t q = p + (channels > 1 ? size_t(ch) * bytes : 0);
-                    float v;
-                    if (isFloat) {
-                        memcpy(&v, &b[q], 4);
-                    } else {
-                        v = int16_t(b[q] | b[q + 1] << 8) / 32768.0f;
-                    }
-                    (ch == 0 ? out.left : out.right).push_back(v);
-                }
-            }
-            break;
-        }
-        at += 8 + size;
-    }
-    return out;
-}
-
-// Root-mean-square level over both channels of the window at the given second.
-double Level(const Output &o, double at, double length = kWindow) {
+// Root-mean-square level over both channels (kit A is panned left, kit B
+// right) of the window at the given second.
+double Level(const WaveOutput &o, double at, double length = kWindow) {
     if (at < 0) return 0;
     const size_t from = size_t(at * o.hertz), to = size_t((at + length) * o.hertz);
     double sum = 0;
@@ -94,7 +41,7 @@ double Level(const Output &o, double at, double length = kWindow) {
 }
 
 // Times where the level jumps up sharply.
-std::vector<double> Onsets(const Output &o, double from, double to) {
+std::vector<double> Onsets(const WaveOutput &o, double from, double to) {
     std::vector<double> found;
     for (double t = from; t < to; t += kWindow / 5) {
         if (Level(o, t) - Level(o, t - kRiseSpan) > kOnsetRise &&
@@ -118,11 +65,7 @@ public:
         dir_ = tmpl;
         wav_ = dir_ + "/mix.wav";
         const std::string conf = dir_ + "/wave.conf";
-        FILE *f = fopen(conf.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fprintf(f, "[general]\ndrivers=wave\nfrequency=%d\nchannels=stereo\n[wave]\nfile=%s\n",
-                kOutputHertz, wav_.c_str());
-        fclose(f);
+        ASSERT_TRUE(WriteWaveConfig(conf, wav_, kOutputHertz));
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         recordAudio = false;
         MusicFixture::SetUp();
@@ -167,7 +110,7 @@ TEST_F(SongOnTheWaveBackend, FirstRowsSoundAtTheirTimes) {
     audio->context = nullptr;
     audio->device = nullptr;
 
-    const Output out = ReadOutput(wav_);
+    const WaveOutput out = ReadWaveOutput(wav_);
     ASSERT_EQ(out.hertz, kOutputHertz);
 
     // Times in the capture count from the device's start; everything is

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "tests/runtime/string_text.h"
 
 namespace {
 
 std::u16string u16(const String &s) {
     return std::u16string(s.Data(), s.Length());
-}
-String str(const std::u16string &s) {
-    return String(s.data(), static_cast<int>(s.size()));
 }
 
 std::vector<std::u16string> parts(const Array<String> &a) {
@@ -211,7 +209,7 @@ TEST(RuntimeStringTest, SaveEncodesByteExactly) {
     };
     for (const SaveCase &c : cases) {
         std::vector<unsigned char> out = {0x7E};  // Save appends
-        str(c.text).Save(out);
+        MakeString(c.text).Save(out);
         std::vector<unsigned char> expected = {0x7E};
         expected.insert(expected.end(), c.bytes.begin(), c.bytes.end());
         EXPECT_EQ(out, expected);
@@ -226,7 +224,7 @@ TEST(RuntimeStringTest, FileRoundTripAcrossReadBlocks) {
         text += tail;
         FILE *f = std::tmpfile();
         ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(str(text).Save(f));
+        ASSERT_TRUE(MakeString(text).Save(f));
         long size = std::ftell(f);
         std::rewind(f);
         String back = String::Load(f);

@@ -15,15 +15,9 @@
 #include "graphics/graphics.h"
 #include "host/app.h"
 #include "input/input.h"
+#include "tests/game/support/wav_file.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <stb_image_write.h>  // compiled in tesselon_test_png_writer
 
 namespace fs = std::filesystem;
 
@@ -239,31 +233,7 @@ void GameFixture::WritePng(const std::string &name, int width, int height, unsig
 }
 
 void GameFixture::WriteWav(const std::string &name) {
-    const std::string path = DataPath(name);
-    fs::create_directories(fs::path(path).parent_path());
-    const int samples = 441;
-    const int dataBytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](unsigned v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&](unsigned v) {
-        out.put(static_cast<char>(v));
-        out.put(static_cast<char>(v >> 8));
-    };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (int i = 0; i < samples; ++i) u16(0);
+    WriteMonoWav(DataPath(name), 44100, std::vector<int16_t>(441, 0));
 }
 
 bool GameFixture::UseRealAssets() {

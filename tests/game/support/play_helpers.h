@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/device.h"
+#include "tests/game/support/draw_records.h"
 #include "tests/game/support/game_fixture.h"
 
 // The program's game object, with a log of the sound effects it asks for
@@ -62,12 +63,6 @@ public:
         }
         return out;
     }
-};
-
-// One record of the draw list.
-struct DrawRecord {
-    float op;  // image slot, or -3717 rectangle, -3716 ellipse
-    float x, y, a, b, frame, alpha, red, green, blue;
 };
 
 class PlayFixture : public GameFixture {
@@ -135,14 +130,7 @@ public:
         KeyUp(key);
     }
 
-    std::vector<DrawRecord> Records() const {
-        std::vector<DrawRecord> out;
-        for (int i = 0; i + 15 <= app->drawListLength; i += 15) {
-            const float *r = app->drawList.Data() + i;
-            out.push_back({r[0], r[1], r[2], r[4], r[5], r[6], r[7], r[10], r[11], r[12]});
-        }
-        return out;
-    }
+    std::vector<DrawRecord> Records() const { return DrawRecords(app); }
     // Frames of image slot 1 drawn at the centre of cell (x, y), in order.
     std::vector<int> FramesAtCell(int x, int y) const {
         std::vector<int> frames;

@@ -9,15 +9,9 @@
 
 #include "graphics/graphics.h"
 #include "host/app.h"
+#include "tests/game/support/wav_file.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <stb_image_write.h>  // compiled in tesselon_test_png_writer
 
 namespace fs = std::filesystem;
 
@@ -32,33 +26,14 @@ constexpr double kMelodySeconds = 0.25;
 // A mono 16-bit WAV of a sine tone; drums fade out over their length.
 void WriteToneWav(const std::string &path, double seconds, double frequency, double peak,
                   bool fade) {
-    fs::create_directories(fs::path(path).parent_path());
     const int samples = static_cast<int>(seconds * kWavHertz);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](unsigned v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&](unsigned v) {
-        out.put(static_cast<char>(v));
-        out.put(static_cast<char>(v >> 8));
-    };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kWavHertz);
-    u32(kWavHertz * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
+    std::vector<int16_t> tone(samples);
     for (int i = 0; i < samples; ++i) {
         double a = peak * std::sin(2 * M_PI * frequency * i / kWavHertz);
         if (fade) a *= 1.0 - double(i) / samples;
-        u16(static_cast<unsigned>(static_cast<int16_t>(std::lround(a * 32767))) & 0xffffu);
+        tone[i] = static_cast<int16_t>(std::lround(a * 32767));
     }
+    WriteMonoWav(path, kWavHertz, tone);
 }
 
 }  // namespace
@@ -230,17 +205,21 @@ void MusicFixture::WriteSongFiles() {
                  0.2, false);
 }
 
+void MusicFixture::UseTestSong(c_TzPlayer *player) {
+    player->songPath = String("songs/test.png");
+    player->instrumentNumbers[1] = kSongKitA;
+    player->instrumentNumbers[2] = kSongKitB;
+    player->instrumentNumbers[3] = kSongLead;
+    player->instrumentNumbers[4] = kSongAccompany;
+    player->instrumentNumbers[5] = kSongBass;
+}
+
 RecordingPlayer *MusicFixture::NewPlayer(int songSeed) {
     RecordingPlayer *p = new RecordingPlayer();
     p->m_new();
     gc_assign(app->musicPlayer, p);
     p->p_Tz_Init(32, 4, 3, 3, 4);
-    p->songPath = String("songs/test.png");
-    p->instrumentNumbers[1] = kSongKitA;
-    p->instrumentNumbers[2] = kSongKitB;
-    p->instrumentNumbers[3] = kSongLead;
-    p->instrumentNumbers[4] = kSongAccompany;
-    p->instrumentNumbers[5] = kSongBass;
+    UseTestSong(p);
     p->songSeed = songSeed;
     player = p;
     return p;

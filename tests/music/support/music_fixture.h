@@ -113,6 +113,8 @@ public:
     // the collector keeps it: song path, instrument numbers and seed set,
     // channelBase 32, not loading and stopped.
     RecordingPlayer *NewPlayer(int songSeed = 7);
+    // Points a player at the test song: its path and instrument numbers.
+    static void UseTestSong(c_TzPlayer *player);
     // One real render frame with the player's render-time service first.
     void RenderPlayer();
     // Renders until the loader is idle; returns the renders it took.
