@@ -167,18 +167,18 @@ TEST_F(StateTruncation, EveryCutLoadsWholeRecordsResetsCutOnesAndKeepsMissingOne
             // Without the settings record the badge record is looked for
             // at the start: the settings' own fields fail its checksum.
             const bool inPlace = at == records[r].checksumField + 1 - length;
-            outcome[r] = inPlace && cut >= EndOfField(saved, records[r].checksumField)
-                             ? kLoaded
-                             : kInvalid;
-            expectPrinted.push_back(std::string(outcome[r] == kLoaded ? records[r].name
-                                                                      : records[r].invalidName) +
-                                    (outcome[r] == kLoaded ? " Loaded" : " Checksum Invalid"));
+            outcome[r] =
+                inPlace && cut >= EndOfField(saved, records[r].checksumField) ? kLoaded : kInvalid;
+            expectPrinted.push_back(
+                std::string(outcome[r] == kLoaded ? records[r].name : records[r].invalidName) +
+                (outcome[r] == kLoaded ? " Loaded" : " Checksum Invalid"));
             at += length;
         }
         EXPECT_EQ(printed, expectPrinted);
 
-        const Values &settingsFrom =
-            outcome[0] == kLoaded ? played : outcome[0] == kInvalid ? reset : prior;
+        const Values &settingsFrom = outcome[0] == kLoaded    ? played
+                                     : outcome[0] == kInvalid ? reset
+                                                              : prior;
         EXPECT_EQ(got.settings, settingsFrom.Clamped().settings);
         const std::vector<bool> noBadges(kBadgeCount, false);
         EXPECT_EQ(got.badges, outcome[1] == kLoaded    ? played.badges
