@@ -11,7 +11,5 @@ tesselon_add_bench(bench_screens ${CMAKE_CURRENT_LIST_DIR}/screen_bench.cpp
                   ${CMAKE_CURRENT_LIST_DIR}/alloc_counter.cpp
                   ${CMAKE_CURRENT_LIST_DIR}/game_session.cpp)
 target_compile_definitions(bench_screens PRIVATE TESSELON_BINARY_DIR="${PROJECT_BINARY_DIR}")
-if(TARGET tesselon_assets)
-  add_dependencies(bench_screens tesselon_assets)
-  add_dependencies(game_loop_timing tesselon_assets)
-endif()
+add_dependencies(bench_screens tesselon_assets)
+add_dependencies(game_loop_timing tesselon_assets)
