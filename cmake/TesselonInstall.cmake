@@ -15,9 +15,7 @@
 # installed data. `cpack -G DEB` in the build folder makes the package, in
 # which the launcher is /usr/games/tesselon, where Debian keeps the
 # programs of games (cmake/TesselonDebGames.cmake moves it there).
-if(NOT TARGET tesselon OR NOT TARGET tesselon_assets)
-  return()
-endif()
+# Included by the top CMakeLists.txt after the `tesselon` target is made.
 
 include(GNUInstallDirs)
 

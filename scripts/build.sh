@@ -6,5 +6,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 dir=${1:-"$root/build"}
 [ $# -gt 0 ] && shift
-cmake -S "$root" -B "$dir" "$@" >/dev/null
+cmake -S "$root" -B "$dir" "$@"
 cmake --build "$dir" -j "$(nproc)"

@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake pkg-config
 libglfw3-dev libgl-dev libopenal-dev libstb-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth openbox wmctrl xdotool x11-utils imagemagick
-clang libclang-rt-14-dev sox vorbis-tools python3
+clang libclang-rt-14-dev clang-format sox vorbis-tools python3
 desktop-file-utils strace valgrind file lintian appstream"
 
 missing=""
