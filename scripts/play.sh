@@ -3,6 +3,8 @@
 # generated ./data folder lives.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" "$root/build"
+# Warnings never stop a player's build, even in a folder the tests built
+# with warnings as errors.
+"$root/scripts/build.sh" "$root/build" -DTESSELON_WERROR=OFF
 cd "$root/build"
 exec ./tesselon
