@@ -82,21 +82,31 @@ int c_MyApp::p_Alpha(float a) {
 }
 
 void c_MyApp::AppendRecord(float op, float x, float y, float a, float b, float frame) {
-    if (drawListLength > kDrawListLastStart) return;
-    float *rec = drawList.Data() + drawListLength;
+    const int length = drawListLength;
+    if (length > kDrawListLastStart) return;
+    // The draw state is read before the record is written: as far as the
+    // compiler knows the record's floats may be the state's own, so reading
+    // a field after a store would wait for that store.
+    const float rotation = drawRotation;
+    const float alpha = drawAlpha;
+    const float red = drawRed;
+    const float green = drawGreen;
+    const float blue = drawBlue;
+    const float blend = static_cast<float>(drawBlend);
+    float *rec = drawList.Data() + length;
     rec[kRecOp] = op;
     rec[kRecX] = x;
     rec[kRecY] = y;
-    rec[kRecRotation] = drawRotation;
+    rec[kRecRotation] = rotation;
     rec[kRecA] = a;
     rec[kRecB] = b;
     rec[kRecFrame] = frame;
-    rec[kRecAlpha] = drawAlpha;
-    rec[kRecRed] = drawRed;
-    rec[kRecGreen] = drawGreen;
-    rec[kRecBlue] = drawBlue;
-    rec[kRecBlend] = static_cast<float>(drawBlend);
-    drawListLength += kDrawRecordFloats;
+    rec[kRecAlpha] = alpha;
+    rec[kRecRed] = red;
+    rec[kRecGreen] = green;
+    rec[kRecBlue] = blue;
+    rec[kRecBlend] = blend;
+    drawListLength = length + kDrawRecordFloats;
 }
 
 int c_MyApp::p_DrawImg(int slot, float x, float y, float frame) {

@@ -57,7 +57,6 @@ c_App *bb_create_app() {
 
 c_MyApp::c_MyApp()
     : drawList(kDrawListFloats),
-      presentedList(kDrawListFloats),
       images(kImageSlots),
       imageInfo(kImageInfoInts),
       sounds(kSoundSlots),
@@ -71,7 +70,8 @@ c_MyApp::c_MyApp()
       scoreTable(kScoreTableInts),
       badgeEarned(kBadgeCount),
       badgePopupBadge(kBadgePopupSlots),
-      badgePopupTimer(kBadgePopupSlots) {
+      badgePopupTimer(kBadgePopupSlots),
+      presentedList(kDrawListFloats) {
     musicPlayer = (new c_TzPlayer())->m_new();
 }
 

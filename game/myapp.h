@@ -167,16 +167,6 @@ public:
     int renderFps = 0;
     int renderFpsSmoothed = 0;
 
-    // The frame the window shows, as p_OnRender last drew it: its records,
-    // clear colour, image scale, image table and the texture count then
-    // (draw_list.cpp). The image pointers are only compared, never followed.
-    std::vector<float> presentedList;  // kDrawListFloats, made once
-    int presentedLength = -1;          // -1: nothing drawn yet
-    float presentedClear[4] = {};
-    float presentedImageScale = 0.0f;
-    c_Image *presentedImages[kImageSlots] = {};
-    unsigned long presentedTextures = 0;
-
     // Artwork and sound effects (loader.cpp).
     int hdLevel = 0;
     float imageScale = 0.0f;
@@ -276,6 +266,16 @@ public:
     int creditsLine = 0;
     // The three figures of each of the two upper dials.
     CachedNumberText creditDialText[kCreditDials];
+
+    // The frame the window shows, as p_OnRender last drew it: its records,
+    // clear colour, image scale, image table and the texture count then
+    // (draw_list.cpp). The image pointers are only compared, never followed.
+    std::vector<float> presentedList;  // kDrawListFloats, made once
+    int presentedLength = -1;          // -1: nothing drawn yet
+    float presentedClear[4] = {};
+    float presentedImageScale = 0.0f;
+    c_Image *presentedImages[kImageSlots] = {};
+    unsigned long presentedTextures = 0;
 
     // Creates every table at its final size (myapp.cpp).
     c_MyApp();
