@@ -7,7 +7,8 @@
 // The method groups live in their own files: myapp.cpp (construction and
 // the frame driver), draw_list.cpp, loader.cpp, controls.cpp, text.cpp,
 // gameplay.cpp, menus.cpp, game_over.cpp, badges.cpp, saved_data.cpp and
-// credits.cpp.
+// credits.cpp. Names they share: assets.h (image and sound slots and their
+// frames), angles.h, rate_meter.h and the constants below.
 #pragma once
 
 #include <cmath>
