@@ -8,9 +8,9 @@
 //   pointer is up (SampleControls).
 // - keyLatch: a key press has been used; it clears once no game control is
 //   held (SampleControls). On the playing screen it is also the key-repeat
-//   countdown of a held direction (KeyStepControl), which clears it in every
-//   update in which no direction is held, so it cannot stop a held Escape or
-//   Enter from acting again.
+//   countdown of a held direction: KeyStepControl starts it, and
+//   CountDownKeyRepeat clears it in every update in which no direction is
+//   held, so it cannot stop a held Escape or Enter from acting again.
 // - press edges: the playing screen's back control and the pause panel's
 //   keys therefore act only in the update in which their control becomes
 //   held (FreshKeyPress). p_InGame samples them once per playing update;
