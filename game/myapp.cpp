@@ -155,10 +155,6 @@ int c_MyApp::p_OnResume() {
     return 0;
 }
 
-void c_MyApp::MeasureUpdateRate() {
-    MeasureRate(lastUpdateMillis, updateFps, updateFpsSmoothed);
-}
-
 void c_MyApp::DispatchScreen() {
     switch (screenMode) {
         case kScreenMenu:
@@ -201,7 +197,7 @@ int c_MyApp::p_OnUpdate() {
     if (input->p_KeyHit(KeyCode::CloseRequest) != 0) CloseProgram(*this);
     if (input->p_KeyHit(KeyCode::F10) != 0) DebugMode = 1 - DebugMode;
     bb_asyncevent_UpdateAsyncEvents();
-    MeasureUpdateRate();
+    MeasureRate(lastUpdateMillis, updateFps, updateFpsSmoothed);
     if (HasMusic == 1) {
         const int sound = settings[kSettingSound];
         musicPlayer->p_Tz_Alive_U(paused, sound == 1 || sound == 3 ? 1 : 0);

@@ -11,8 +11,6 @@
 // frames), angles.h, rate_meter.h and the constants below.
 #pragma once
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "host/app.h"
@@ -345,7 +343,6 @@ public:
 
 private:
     // Steps of the frame driver (myapp.cpp, controls.cpp).
-    void MeasureUpdateRate();
     void DispatchScreen();
     void DrawDebugOverlay();
     void SetPauseForSuspend();

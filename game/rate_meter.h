@@ -10,19 +10,18 @@ inline int GameMillisecs() {
     return bb_app__game ? bb_app__game->Millisecs() : 0;
 }
 
-// Called once per update (or render): when the clock has moved on since
-// lastMillis, rate becomes 1000 / the milliseconds between; smoothed moves
-// a tenth of the way to rate (integer arithmetic); lastMillis becomes now.
+// Called once per update (or render), with the clock read once: when it
+// has moved on since lastMillis, rate becomes 1000 / the milliseconds
+// between; smoothed moves a tenth of the way to rate (integer arithmetic);
+// lastMillis becomes now.
 inline void MeasureRate(int &lastMillis, int &rate, int &smoothed) {
     constexpr int kMillisPerSecond = 1000;
     // Weight of the old value in the running average (of 10).
     constexpr int kSmoothingOld = 9;
     constexpr int kSmoothingTotal = 10;
-    const int t = GameMillisecs();
-    if (bb_app_MillisecsSince(t, lastMillis) > 0) {
-        const int elapsed = bb_app_MillisecsSince(GameMillisecs(), lastMillis);
-        if (elapsed > 0) rate = kMillisPerSecond / elapsed;
-    }
+    const int now = GameMillisecs();
+    const int elapsed = bb_app_MillisecsSince(now, lastMillis);
+    if (elapsed > 0) rate = kMillisPerSecond / elapsed;
     smoothed = (smoothed * kSmoothingOld + rate) / kSmoothingTotal;
-    lastMillis = GameMillisecs();
+    lastMillis = now;
 }

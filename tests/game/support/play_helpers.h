@@ -3,6 +3,7 @@
 // starts games, steps the player and reads the board and the draw list.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
