@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "audio/audio_data.h"
 #include "tests/audio/ogg_tone.h"
@@ -117,28 +118,41 @@ TEST(OggDecoding, BrokenFilesGiveNull) {
 
 // Inputs on which the fuzzer found faults in the decoder (a float beyond
 // the int range in a codebook's lookup count; a signed overflow while
-// converting samples to 16 bits). They must decode to playable data or to
-// null; under the sanitizers any undefined behaviour on the way ends the
-// test.
+// converting samples to 16 bits). Each reaches the decoder as the fuzz
+// target gave it (the loader's inputs without their first byte, which picks
+// the extension) and decodes to the result written here; under the
+// sanitizers any undefined behaviour on the way ends the test.
 TEST(OggDecoding, InputsTheFuzzerFoundFaultsInGiveADefinedResult) {
     const std::string corpus = std::string(TESSELON_SOURCE_DIR) + "/tests/audio/corpus/";
-    const char *found[] = {
-        "fuzz_ogg_decoder/found-lookup1-power-overflow.ogg",
-        "fuzz_ogg_decoder/found-sample-conversion-overflow.ogg",
-        "fuzz_load_audio_data/found-lookup1-power-overflow",
-        "fuzz_load_audio_data/found-sample-conversion-overflow",
+    struct {
+        const char *name;
+        bool selectorByte;  // a loader input: the first byte is not the file's
+        int frames;         // 0: refused (null)
+        int channels;
+    } found[] = {
+        {"fuzz_ogg_decoder/found-lookup1-power-overflow.ogg", false, 0, 0},
+        {"fuzz_ogg_decoder/found-sample-conversion-overflow.ogg", false, 551, 2},
+        {"fuzz_load_audio_data/found-lookup1-power-overflow", true, 0, 0},
+        {"fuzz_load_audio_data/found-sample-conversion-overflow", true, 551, 2},
     };
-    for (const char *name : found) {
-        SCOPED_TRACE(name);
-        const std::string path = corpus + name;
-        FILE *file = fopen(path.c_str(), "rb");
-        ASSERT_NE(file, nullptr);
+    ScratchDir dir;
+    for (const auto &c : found) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = ReadFile(corpus + c.name);
+        ASSERT_FALSE(bytes.empty());
+        if (c.selectorByte) {
+            ASSERT_EQ(bytes[0] & 1, 1) << "the loader input picks .ogg";
+            bytes.erase(bytes.begin());
+        }
+        ASSERT_EQ(memcmp(bytes.data(), "OggS", 4), 0);
         DecodedAudio out;
-        unsigned char *data = DecodeAudioFile(file, path.c_str(), &out);
-        fclose(file);
-        if (data) {
-            EXPECT_GT(out.length, 0);
-            EXPECT_TRUE(out.channels == 1 || out.channels == 2);
+        unsigned char *data = DecodePath(dir.Write("found.ogg", bytes), &out);
+        if (c.frames == 0) {
+            EXPECT_EQ(data, nullptr);
+        } else {
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(out.length, c.frames);
+            EXPECT_EQ(out.channels, c.channels);
             EXPECT_EQ(out.format, 2);
         }
         free(data);

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/audio/test_files.h"
 
 // Writes an OpenAL Soft configuration file that mixes in stereo at `hertz`
 // into the WAV file `wav`; false when it cannot be written.
@@ -34,9 +34,7 @@ inline uint32_t WaveLe32(const unsigned char *p) {
 
 // The backend's output file, 16-bit or float samples.
 inline WaveOutput ReadWaveOutput(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> b = ReadFile(path);
     WaveOutput out;
     int channels = 0, bits = 0;
     bool isFloat = false;

@@ -63,6 +63,14 @@ def wait_for(predicate, timeout, what):
         time.sleep(POLL_INTERVAL)
 
 
+def close_and_wait(test, game):
+    """Closes the game's window and asserts a clean exit: status 0 and no
+    runtime error reported."""
+    game.close()
+    test.assertEqual(game.wait_exit(), 0, game.output())
+    test.assertNotIn("Runtime Error", game.output())
+
+
 def needs_display(test):
     """Decorator: skips a test (or class) when there is no X display."""
     return unittest.skipUnless(os.environ.get("DISPLAY"), "no X display")(test)

@@ -81,6 +81,12 @@ def read(path):
         return None
 
 
+def text(game):
+    """The game's state file as text, None when there is none."""
+    data = read(game.path(STATE))
+    return None if data is None else data.decode("latin-1")
+
+
 def leftovers(game):
     """Temporary files of saves in the game's working folder."""
     return glob.glob(game.path(STATE + ".tmp*"))

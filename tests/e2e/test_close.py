@@ -10,6 +10,7 @@ import unittest
 
 import board
 import harness
+import state_file
 from board import flip_sound
 from state_file import MODE2_BEST0, MODE2_LAST0, STATE, leftovers, parse_state, read
 from test_state_faults import old_state, start_game
@@ -19,28 +20,19 @@ from tracing import needs_strace, strace
 SETTLE = 0.5
 
 
-def state_text(game):
-    return read(game.path(STATE)).decode("ascii")
-
-
 @harness.needs_display
 class CloseTest(unittest.TestCase):
 
     def setUp(self):
         harness.require_data(self)
 
-    def close_and_wait(self, game):
-        game.close()
-        self.assertEqual(game.wait_exit(), 0, game.output())
-        self.assertNotIn("Runtime Error", game.output())
-
     def test_sound_switched_off_on_the_title_then_closed(self):
         game = start_game(self, harness.Game())
         self.assertFalse(os.path.exists(game.path(STATE)))
         flip_sound(game)
         time.sleep(SETTLE)
-        self.close_and_wait(game)
-        settings, _, _ = parse_state(state_text(game))
+        harness.close_and_wait(self, game)
+        settings, _, _ = parse_state(state_file.text(game))
         self.assertEqual(settings[5], 0)
 
         # The next start in the same folder has the sound off: the switch
@@ -51,9 +43,9 @@ class CloseTest(unittest.TestCase):
         game.folder = again.folder + ".gone"  # the first Game's cleanup must not remove it
         start_game(self, again)
         self.assertIn("Settings Loaded", again.output())
-        before = state_text(again)
-        self.close_and_wait(again)
-        self.assertEqual(state_text(again), before)
+        before = state_file.text(again)
+        harness.close_and_wait(self, again)
+        self.assertEqual(state_file.text(again), before)
 
     def test_badge_kept_when_closed_mid_game_and_the_game_not_scored(self):
         # No rule of the game awards a badge; the badge comes in with the
@@ -69,8 +61,8 @@ class CloseTest(unittest.TestCase):
         walker = board.Walker(p, board.KeyboardSteps(p), min_steps=3, max_steps=3)
         walker.play()
         self.assertEqual(walker.count, 3, walker.trail)
-        self.close_and_wait(game)
-        settings, badges, scores = parse_state(state_text(game))
+        harness.close_and_wait(self, game)
+        settings, badges, scores = parse_state(state_file.text(game))
         old_settings, old_badges, old_scores = parse_state(old_state().decode())
         self.assertEqual(settings[5], 0)
         self.assertEqual(settings[:5] + settings[6:], old_settings[:5] + old_settings[6:])
@@ -86,12 +78,12 @@ class CloseTest(unittest.TestCase):
         walker.play()
         p.wait_game_over(save="closing")
         # The bars are full 0.3 s into the 1.5 s sequence; close at once.
-        self.close_and_wait(game)
+        harness.close_and_wait(self, game)
         self.assertGreater(walker.score, 0, walker.trail)
-        fields = state_text(game).split("|")
+        fields = state_file.text(game).split("|")
         self.assertEqual(int(fields[MODE2_BEST0]), walker.score, walker.trail)
         self.assertEqual(int(fields[MODE2_LAST0]), walker.score, walker.trail)
-        parse_state(state_text(game))  # every checksum holds
+        parse_state(state_file.text(game))  # every checksum holds
 
     @needs_strace
     def test_close_while_the_save_fails_exits_0_and_keeps_the_old_file(self):

@@ -51,21 +51,16 @@ def wait_still(game, timeout=60.0):
     return shots[-1]
 
 
-def read_state(game):
-    data = state_file.read(game.path(STATE))
-    return None if data is None else data.decode("latin-1")
-
-
 def wait_saved(game, before, timeout=20.0):
     """Waits until the state file holds something other than before."""
-    return harness.wait_for(lambda: (read_state(game) or before) != before and read_state(game),
+    return harness.wait_for(lambda: (state_file.text(game) or before) != before and state_file.text(game),
                             timeout, "the state to be saved")
 
 
 def play_and_quit(game):
     """Starts a game from the title menu and ends it from the pause panel;
     returns the state saved on the way back to the title menu."""
-    before = read_state(game) or ""
+    before = state_file.text(game) or ""
     game.hold_key(START_KEY, HOLD)
     wait_still(game)
     game.hold_key("Escape", HOLD)
@@ -77,11 +72,6 @@ def play_and_quit(game):
 def changed_columns(a, b):
     """x positions of the columns in which two same-size images differ."""
     return {x for y in range(a.height) for x in range(a.width) if a.pixel(x, y) != b.pixel(x, y)}
-
-
-def close_and_wait(test, game):
-    game.close()
-    test.assertEqual(game.wait_exit(), 0, game.output())
 
 
 @harness.needs_display
@@ -110,7 +100,7 @@ class SavedStateTest(unittest.TestCase):
         game = self.start_with_state(seeded)
         self.assertEqual(load_messages(game), ALL_LOADED)
         saved = play_and_quit(game)
-        close_and_wait(self, game)
+        harness.close_and_wait(self, game)
 
         # The finished game (score 0) is the newest of the last games; it is
         # not above any best entry; badge 31 and the settings are kept.
@@ -126,11 +116,11 @@ class SavedStateTest(unittest.TestCase):
         again = self.start_with_state(saved)
         self.assertEqual(load_messages(again), ALL_LOADED)
         with_scores = again.screenshot()
-        close_and_wait(self, again)
+        harness.close_and_wait(self, again)
 
         empty = self.start_with_state(make_state(first_run_settings(), [False] * 256, [0] * 60))
         without_scores = empty.screenshot()
-        close_and_wait(self, empty)
+        harness.close_and_wait(self, empty)
         columns = changed_columns(with_scores, without_scores)
         self.assertTrue(columns, "the saved scores do not show")
         self.assertGreaterEqual(min(columns), SCORE_PANEL_X)
@@ -143,11 +133,11 @@ class SavedStateTest(unittest.TestCase):
         flip_sound(game)
         self.assertFalse(os.path.exists(game.path(STATE)))  # nothing saved yet
         game.minimize()
-        harness.wait_for(lambda: read_state(game), 15, "the save on iconify")
-        saved = read_state(game)
+        harness.wait_for(lambda: state_file.text(game), 15, "the save on iconify")
+        saved = state_file.text(game)
         self.assertEqual(parse_state(saved)[0][5], 0)
         back_on_title(game)
-        close_and_wait(self, game)
+        harness.close_and_wait(self, game)
 
         # The next run starts from that file: the same switch now turns the
         # sound on again, which only a loaded "off" explains, and the save
@@ -161,7 +151,7 @@ class SavedStateTest(unittest.TestCase):
         settings[5] = 1
         self.assertEqual(now, make_state(settings, *parse_state(saved)[1:]))
         back_on_title(again)
-        close_and_wait(self, again)
+        harness.close_and_wait(self, again)
 
     def test_damaged_state_is_reset_record_by_record_and_the_game_plays(self):
         scores = list(range(100, 160))
@@ -177,7 +167,7 @@ class SavedStateTest(unittest.TestCase):
             "Settings Checksum Invalid", "Badges Loaded", "Highscore 0 Loaded",
             "Highscore 1 Checksum Invalid", "Highscore 2 Loaded"])
         menu = game.screenshot()
-        before = read_state(game)
+        before = state_file.text(game)
         game.hold_key(START_KEY, HOLD)
         playing = wait_still(game)
         self.assertTrue(game.running(), game.output())
@@ -187,7 +177,7 @@ class SavedStateTest(unittest.TestCase):
         wait_still(game)
         game.hold_button(*board.QUIT_BUTTON, HOLD)
         saved = wait_saved(game, before)
-        close_and_wait(self, game)
+        harness.close_and_wait(self, game)
 
         settings, _, got = parse_state(saved)
         self.assertEqual(settings, first_run_settings())
@@ -227,7 +217,7 @@ class SavedStateTest(unittest.TestCase):
                 player.wait_title()
                 game.hold_key(START_KEY, HOLD)
                 self.assertIsNotNone(player.wait_still_board().player())
-                close_and_wait(self, game)
+                harness.close_and_wait(self, game)
 
     def test_credits_box_opens_and_closes_with_mouse_and_escape(self):
         game = self.start_with_state(None)
@@ -252,7 +242,7 @@ class SavedStateTest(unittest.TestCase):
         game.hold_key("Escape", HOLD)
         harness.wait_for(lambda: not grey(), 15, "Escape to close the credits box")
         self.assertTrue(game.running(), game.output())
-        close_and_wait(self, game)
+        harness.close_and_wait(self, game)
 
 
 if __name__ == "__main__":

@@ -295,11 +295,7 @@ TEST_F(SavedState, DamagedRecordsAreResetWholeAndOthersStillLoad) {
     };
 
     const std::vector<std::string> fields = SplitBars(SaveText(app, saved));
-    StateValues reset;
-    reset.settings[kSettingSound] = 1;
-    reset.settings[10] = 64;
-    reset.settings[11] = 64;
-    reset.settings[12] = 10;
+    const StateValues reset = StateValues::FirstRun();
     const StateValues before = Before();
 
     for (const DamageCase &c : cases) {

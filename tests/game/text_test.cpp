@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "music/player.h"
+#include "tests/game/support/draw_records.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/runtime/string_text.h"
 
@@ -26,10 +27,9 @@ std::ostream &operator<<(std::ostream &os, const Glyph &g) {
 
 std::vector<Glyph> Glyphs(c_MyApp *app) {
     std::vector<Glyph> out;
-    for (int at = 0; at < app->drawListLength; at += 15) {
-        EXPECT_EQ(app->drawList[at], static_cast<float>(app->fontSlot));
-        out.push_back({app->drawList[at + 1], app->drawList[at + 2],
-                       static_cast<int>(app->drawList[at + 6])});
+    for (const DrawRecord &r : DrawRecords(app)) {
+        EXPECT_EQ(r.op, static_cast<float>(app->fontSlot));
+        out.push_back({r.x, r.y, static_cast<int>(r.frame)});
     }
     return out;
 }
@@ -83,11 +83,11 @@ TEST_F(TextTest, ScaleAndColourApplyToEveryCharacter) {
     app->p_Text(0, 0, String("ab\\nc"), 0, 1);
     const std::vector<Glyph> expected = {{0, 0, 'a' - 32}, {14, 0, 'b' - 32}, {0, 30, 'c' - 32}};
     EXPECT_EQ(Glyphs(app), expected);
-    for (int at = 0; at < app->drawListLength; at += 15) {
-        EXPECT_EQ(app->drawList[at + 4], 2.0f);
-        EXPECT_EQ(app->drawList[at + 5], 3.0f);
-        EXPECT_EQ(app->drawList[at + 7], 0.5f);
-        EXPECT_EQ(app->drawList[at + 10], 1.0f);
+    for (const DrawRecord &r : DrawRecords(app)) {
+        EXPECT_EQ(r.a, 2.0f);
+        EXPECT_EQ(r.b, 3.0f);
+        EXPECT_EQ(r.alpha, 0.5f);
+        EXPECT_EQ(r.red, 1.0f);
     }
 }
 
@@ -170,6 +170,13 @@ TEST_F(TextTest, GameMusicAndRndStepTheSharedSeedAlike) {
     // From the same seed the game's and the music player's p_Rand draw the
     // same number and leave the same seed, which is the seed Rnd leaves;
     // along a run of the generator from each start seed.
+    // The player's draws from seed 1234, written out (as the game's above).
+    bb_random_Seed = 1234;
+    EXPECT_EQ(app->musicPlayer->p_Rand(0, 9), 7);
+    EXPECT_EQ(static_cast<unsigned>(bb_random_Seed), 3067928073u);
+    bb_random_Seed = 1234;
+    EXPECT_EQ(app->musicPlayer->p_Rand(-10, -5), -6);
+
     const int starts[] = {0, 1234, -1, 2147483647, -2147483647 - 1};
     const float ranges[][2] = {{0, 1},        {1, 16},      {1, 2}, {0, 4},        {-10, -5},
                                {0.5f, 7.25f}, {1e6f, 3e7f}, {0, 0}, {-1e9f, 1e9f}, {3, 1}};

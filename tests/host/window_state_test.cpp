@@ -92,6 +92,20 @@ TEST_F(WindowStateTest, KeptStateFollowsTheWindowAndEachChangeAsksForARedraw) {
     ExpectAgreesWithTheServer();
 }
 
+// An expose arrives as GLFW's refresh callback, alone or with other events;
+// on its own (no focus, size or iconify change) it still asks for a redraw.
+TEST_F(WindowStateTest, AnExposeAloneAsksForARedraw) {
+    platform->TakeRedrawRequest();
+    GLFWwindowrefreshfun refresh = glfwSetWindowRefreshCallback(window, nullptr);
+    glfwSetWindowRefreshCallback(window, refresh);
+    ASSERT_NE(refresh, nullptr);
+    const bool active = platform->WindowActive();
+    refresh(window);
+    EXPECT_TRUE(platform->TakeRedrawRequest());
+    EXPECT_FALSE(platform->TakeRedrawRequest());
+    EXPECT_EQ(platform->WindowActive(), active);
+}
+
 // Without a round trip per frame: the device's size at BeginRender is the
 // one the size callback kept, and it follows a resize only through the poll.
 TEST_F(WindowStateTest, TheRenderDeviceReadsTheKeptSize) {
@@ -103,13 +117,28 @@ TEST_F(WindowStateTest, TheRenderDeviceReadsTheKeptSize) {
     EXPECT_EQ(device->Height(), keptH);
     device->EndRender();
 
+    // A size only the callback has seen: the device reads it, so it did not
+    // ask the server (which still has the real size).
+    GLFWwindowsizefun sizeCallback = glfwSetWindowSizeCallback(window, nullptr);
+    glfwSetWindowSizeCallback(window, sizeCallback);
+    ASSERT_NE(sizeCallback, nullptr);
+    sizeCallback(window, 321, 123);
+    device->BeginRender();
+    EXPECT_EQ(device->Width(), 321);
+    EXPECT_EQ(device->Height(), 123);
+    device->EndRender();
+    int serverW = 0, serverH = 0;
+    glfwGetWindowSize(window, &serverW, &serverH);
+    EXPECT_EQ(serverW, keptW);
+    EXPECT_EQ(serverH, keptH);
+
     glfwSetWindowSize(window, 800, 600);
     ASSERT_TRUE(PollUntilSize(800, 600));
     device->BeginRender();
     EXPECT_EQ(device->Width(), 800);
     EXPECT_EQ(device->Height(), 600);
     device->EndRender();
-    EXPECT_EQ(device->framesPresented, 2);
+    EXPECT_EQ(device->framesPresented, 3);
 
     // Once the platform is gone the device asks GLFW again.
     delete platform;
