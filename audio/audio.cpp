@@ -2,7 +2,7 @@
 // device in `bb_audio_device`.
 
 #include "audio/audio.h"
-#include "host/files.h"
+#include "host/platform/files.h"
 
 // ---------------------------------------------------------------------------
 // Module global

@@ -1,10 +1,10 @@
-// The host's sound loader: opens the file through the host's path mapping
-// and decodes it by its extension.
+// Loading a sound file: opened through the file service's path mapping and
+// decoded by its extension. The host's LoadAudioData hands its work to this.
 
 #include <string>
 
 #include "audio/audio_data.h"
-#include "host/host.h"
+#include "host/platform/files.h"
 
 namespace {
 
@@ -22,9 +22,13 @@ std::string AsciiPath(const String &path) {
 
 }  // namespace
 
-unsigned char *BBGlfwGame::LoadAudioData(String path, int *length, int *channels, int *format,
-                                         int *hertz) {
-    FILE *file = OpenFile(path, String("rb"));
+// ---------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------
+
+unsigned char *audio_LoadAudioData(String path, int *length, int *channels, int *format,
+                                   int *hertz) {
+    FILE *file = host_OpenMappedFile(path, "rb");
     if (!file) return nullptr;
     DecodedAudio audio;
     unsigned char *data = DecodeAudioFile(file, AsciiPath(path).c_str(), &audio);

@@ -1,11 +1,13 @@
 // Sound file decoding: WAV (PCM) and Ogg Vorbis streams to interleaved
-// sample data, the work behind BBGlfwGame::LoadAudioData.
+// sample data.
 //
 // Every decoder reads an already open stream from its start and returns a
 // malloc'd buffer the caller frees, or null for anything it cannot decode.
 #pragma once
 
 #include <cstdio>
+
+#include "runtime/runtime.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -46,3 +48,10 @@ bool CheckOggHeaders(FILE *file);
 // Picks the decoder by the path's extension (".wav" or ".ogg", any case);
 // null for any other extension.
 unsigned char *DecodeAudioFile(FILE *file, const char *path, DecodedAudio *out);
+
+// Opens a file by its mapped path (vantix://data/... and the rest) and
+// decodes it as above: interleaved samples the caller frees, with length,
+// channels, format and hertz written; null, with nothing written, when the
+// path names no decodable sound. The host's LoadAudioData.
+unsigned char *audio_LoadAudioData(String path, int *length, int *channels, int *format,
+                                   int *hertz);

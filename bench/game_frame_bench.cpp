@@ -19,7 +19,7 @@
 #include "graphics/graphics.h"
 #include "host/app.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/window.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "runtime/gc.h"
 #include "host/app.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/glfw_window.h"
 #include "input/key_codes.h"
 
 namespace {
@@ -205,6 +205,7 @@ int main(int argc, char **argv) {
     }
     TimedHost *host = new TimedHost(window, seconds, play, soak, pause, credits);
     host->SetRenderEveryFrame(every);
+    bb_app_SetModule(&bb_game_Module);
     bb_std_main(0, nullptr);
     if (host->Delegate()) host->Run();
     host->Report(processStart);

@@ -36,6 +36,7 @@ BenchGame &bench_TheGame() {
         }
         g.clock = new ManualClock(g.window);
         g.host = new BBVantixGame(g.window, g.clock);
+        bb_app_SetModule(&bb_game_Module);
         bb_std_main(0, nullptr);
         g.host->StartGame();
         g.app = static_cast<c_MyApp *>(bb_app__app);

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/glfw_window.h"
 
 // ---------------------------------------------------------------------------
 // Constants and types
@@ -35,7 +35,7 @@ public:
     long renders = 0;
 
     void StartGame() override {
-        BBGame::Game()->SetUpdateRate(kUpdateRate);
+        BBGame::_game->SetUpdateRate(kUpdateRate);
         startTime = glfwGetTime();
     }
     void UpdateGame() override {

@@ -22,11 +22,6 @@ constexpr float kDebugTextBottomMargin = 16.0f;
 constexpr int kClearedBadgeFlags = 128;
 constexpr int kClearedScoreInts = 31;
 
-void SetUpdateRate(int hertz) {
-    bb_app__updateRate = hertz;
-    if (bb_app__game) bb_app__game->SetUpdateRate(hertz);
-}
-
 // A game whose outcome is settled but whose score has not reached the
 // tables yet: caught or boxed in (the ending second has begun, so no step
 // can change the score), quit from the pause panel, or already handed over
@@ -102,7 +97,7 @@ void c_MyApp::mark() {
 
 int c_MyApp::p_OnCreate() {
     screenMode = kScreenMenu;
-    SetUpdateRate(kRunningUpdateHz);
+    bb_app_SetUpdateRate(kRunningUpdateHz);
     deviceWidth = bb_graphics_device->Width();
     deviceHeight = bb_graphics_device->Height();
     if (HasMusic == 1) musicPlayer->p_Tz_Init(32, 4, 3, 3, 4);
@@ -143,14 +138,14 @@ void c_MyApp::SetPauseForSuspend() {
 int c_MyApp::p_OnSuspend() {
     p_iCade(0);
     SetPauseForSuspend();
-    SetUpdateRate(kSuspendedUpdateHz);
+    bb_app_SetUpdateRate(kSuspendedUpdateHz);
     p_Save();
     return 0;
 }
 
 int c_MyApp::p_OnResume() {
     SetPauseForSuspend();
-    SetUpdateRate(kRunningUpdateHz);
+    bb_app_SetUpdateRate(kRunningUpdateHz);
     p_iCade(0);
     return 0;
 }

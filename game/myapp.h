@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "game/globals.h"
 #include "host/app.h"
 #include "runtime/numeric.h"
 #include "runtime/runtime.h"

@@ -5,11 +5,6 @@
 
 #include "host/app.h"
 
-// The host clock in milliseconds (0 without a host).
-inline int GameMillisecs() {
-    return bb_app__game ? bb_app__game->Millisecs() : 0;
-}
-
 // Called once per update (or render), with the clock read once: when it
 // has moved on since lastMillis, rate becomes 1000 / the milliseconds
 // between; smoothed moves a tenth of the way to rate (integer arithmetic);
@@ -19,7 +14,7 @@ inline void MeasureRate(int &lastMillis, int &rate, int &smoothed) {
     // Weight of the old value in the running average (of 10).
     constexpr int kSmoothingOld = 9;
     constexpr int kSmoothingTotal = 10;
-    const int now = GameMillisecs();
+    const int now = bb_app_Millisecs();
     const int elapsed = bb_app_MillisecsSince(now, lastMillis);
     if (elapsed > 0) rate = kMillisPerSecond / elapsed;
     smoothed = (smoothed * kSmoothingOld + rate) / kSmoothingTotal;

@@ -6,7 +6,6 @@
 #include "graphics/device.h"
 
 #include <GL/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <cmath>
 #include <cstddef>
@@ -34,17 +33,12 @@ std::uint32_t ColorByte(float v) {
     return static_cast<std::uint32_t>(v);
 }
 
-// The size of the window the device draws into, asked of GLFW about the
-// current context's window.
-void AskWindowSize(int *width, int *height) {
-    GLFWwindow *window = glfwGetCurrentContext();
-    if (window) glfwGetWindowSize(window, width, height);
-}
-
-gxtkWindowSizeSource windowSizeSource = AskWindowSize;
+// Where the size of the window the device draws into comes from; none
+// leaves the size as it was.
+gxtkWindowSizeSource windowSizeSource = nullptr;
 
 void ReadWindowSize(int *width, int *height) {
-    windowSizeSource(width, height);
+    if (windowSizeSource) windowSizeSource(width, height);
 }
 
 // Textures created, filled or deleted so far.
@@ -53,7 +47,7 @@ unsigned long textureChanges = 0;
 }  // namespace
 
 void gxtkSetWindowSizeSource(gxtkWindowSizeSource source) {
-    windowSizeSource = source ? source : AskWindowSize;
+    windowSizeSource = source;
 }
 
 unsigned long gxtkTextureChanges() {
@@ -210,10 +204,9 @@ int gxtkGraphics::BeginRender() {
     return 1;
 }
 
+// The frame is finished; the host shows it.
 void gxtkGraphics::EndRender() {
     Flush();
-    GLFWwindow *window = glfwGetCurrentContext();
-    if (window) glfwSwapBuffers(window);
     ++framesPresented;
 }
 

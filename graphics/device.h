@@ -123,7 +123,7 @@ public:
     // Per-frame counters: reset by BeginRender, still readable after EndRender.
     int frameDrawCalls = 0;  // OpenGL draw calls issued by Flush
     int frameVertices = 0;   // vertices those draw calls sent
-    // Frames ended with a buffer swap since the device was made.
+    // Frames ended (and handed to the host to show) since the device was made.
     long framesPresented = 0;
 
     gxtkGraphics();
@@ -176,10 +176,9 @@ private:
 // 0..255, so out-of-range inputs give the nearest representable colour.
 std::uint32_t gxtkPackColor(float r, float g, float b, float alpha);
 
-// Where BeginRender reads the window size. By default the device asks GLFW
-// about the current context's window, a round trip to the X server; the
-// host points it at the size its window callbacks keep. Null restores the
-// default.
+// Where the constructor and BeginRender read the window size; the host
+// points it at its window. Without a source (null) the size stays as it
+// was, 0 x 0 at first.
 using gxtkWindowSizeSource = void (*)(int *width, int *height);
 void gxtkSetWindowSizeSource(gxtkWindowSizeSource source);
 

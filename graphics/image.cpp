@@ -2,7 +2,7 @@
 // flags (padding, centred handle, whole-surface), grabbing sub-images from a
 // sheet with row wrapping, and the current font.
 #include "graphics/graphics.h"
-#include "host/files.h"
+#include "host/platform/files.h"
 
 // ---------------------------------------------------------------------------
 // Constants

@@ -1,17 +1,17 @@
-// BBGlfwGame::LoadImageData: decodes an image file opened through the
-// host's file service, at the file's own number of components.
+// Loading an image file: opened through the file service's path mapping
+// and decoded at the file's own number of components. The host's
+// LoadImageData hands its work to this.
 #include <cstdio>
 
 #include "graphics/image_decode.h"
-#include "host/host.h"
-#include "runtime/runtime.h"
+#include "host/platform/files.h"
 
 // ---------------------------------------------------------------------------
-// LoadImageData
+// Loading
 // ---------------------------------------------------------------------------
 
-unsigned char *BBGlfwGame::LoadImageData(String path, int *width, int *height, int *depth) {
-    FILE *file = OpenFile(path, String("rb"));
+unsigned char *graphics_LoadImageData(String path, int *width, int *height, int *depth) {
+    FILE *file = host_OpenMappedFile(path, "rb");
     if (!file) return nullptr;
     unsigned char *pixels = graphics_DecodeImageFile(file, width, height, depth);
     std::fclose(file);

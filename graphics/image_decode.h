@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "runtime/runtime.h"
+
 // Largest image file read into memory for decoding, in bytes.
 constexpr std::size_t kImageFileMaxBytes = 128u * 1024u * 1024u;
 
@@ -27,3 +29,8 @@ unsigned char *graphics_DecodeImage(const unsigned char *bytes, std::size_t size
 // Reads the rest of an open file and decodes it as above; null when the
 // file is unreadable or larger than kImageFileMaxBytes.
 unsigned char *graphics_DecodeImageFile(FILE *file, int *width, int *height, int *depth);
+
+// Opens a file by its mapped path (vantix://data/... and the rest) and
+// decodes it as above; null when the path names no readable image. The
+// host's LoadImageData.
+unsigned char *graphics_LoadImageData(String path, int *width, int *height, int *depth);

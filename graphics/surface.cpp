@@ -2,13 +2,12 @@
 // creation with premultiplied alpha, the power-of-two fallback for drivers
 // that refuse other sizes, loading from image files and blank surfaces.
 #include "graphics/device.h"
+#include "graphics/image_decode.h"
 
 #include <GL/gl.h>
 
 #include <cstddef>
 #include <cstdlib>
-
-#include "host/host.h"
 
 // ---------------------------------------------------------------------------
 // Constants and helpers
@@ -188,10 +187,9 @@ gxtkSurface *gxtkGraphics::LoadSurface(String path) {
 }
 
 gxtkSurface *gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface *surface, String path) {
-    BBGlfwGame *host = BBGlfwGame::GlfwGame();
-    if (!host || !surface) return nullptr;
+    if (!surface) return nullptr;
     int w = 0, h = 0, bytesPerPixel = 0;
-    unsigned char *pixels = host->LoadImageData(path, &w, &h, &bytesPerPixel);
+    unsigned char *pixels = graphics_LoadImageData(path, &w, &h, &bytesPerPixel);
     if (!pixels) return nullptr;
     surface->SetData(pixels, w, h, bytesPerPixel);
     return surface;

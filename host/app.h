@@ -89,9 +89,27 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// Module globals, set by bbInit in this order. The device globals belong to
-// their modules (graphics/, audio/, input/) and are declared here as well so
-// the frame can be compiled against forward declarations.
+// The application module: what the program's entry hands the frame before
+// start-up, so that start-up reaches the game, which lives above the frame.
+// Every hook may be null.
+// ---------------------------------------------------------------------------
+struct AppModule {
+    // Makes the application object and runs its m_new (bbMain).
+    c_App *(*create)();
+    // Sets the module's own globals to their start values (end of bbInit).
+    void (*init)();
+    // Queues the module's root globals (end of bb_app_MarkRoots).
+    void (*markRoots)();
+};
+
+// The module start-up hands to (null: none).
+void bb_app_SetModule(const AppModule *module);
+
+// ---------------------------------------------------------------------------
+// Module globals, set by bbInit in this order; the application module's
+// follow. The device globals belong to their modules (graphics/, audio/,
+// input/) and are declared here as well so the frame can be compiled
+// against forward declarations.
 // ---------------------------------------------------------------------------
 extern int argc;
 extern const char **argv;
@@ -105,39 +123,30 @@ extern gxtkAudio *bb_audio_device;              // defined in audio/
 extern c_InputDevice *bb_input_device;          // defined in input/
 extern gxtkGraphics *bb_graphics_renderDevice;  // defined in graphics/
 extern int bb_app__updateRate;
-extern int HasMusic;
-extern int DebugMode;
-extern float rawscrw;
-extern float rawscrh;
-extern float jscrw;
-extern float jscrh;
-extern int iCadeControls;
 extern c_IAsyncEventSource *bb_asyncevent__current;
 extern c_Stack *bb_asyncevent__sources;
 extern int bb_random_Seed;
-extern Array<String> CreditText;
-extern int OnScreenControls;
-extern int AccelerometerControls;
 
 // ---------------------------------------------------------------------------
 // Start-up.
 // ---------------------------------------------------------------------------
 // Signal handlers, collector lists, bbInit, root marking, the application.
 int bb_std_main(int argc, const char **argv);
-// Sets every module global to its start value.
+// Sets every module global to its start value, then the application
+// module's (its init hook).
 int bbInit();
-// Creates the application object.
+// Creates the application object through the application module's create
+// hook; nothing without one.
 int bbMain();
-// Allocates the game's application object and runs its m_new (defined by
-// the game).
-c_App *bb_create_app();
-// Queues the collector's roots in their fixed order (installed with
-// gc_set_root_marker by bb_std_main).
+// Queues the collector's roots in their fixed order, then the application
+// module's (installed with gc_set_root_marker by bb_std_main).
 void bb_app_MarkRoots();
 
 // ---------------------------------------------------------------------------
 // Standard functions.
 // ---------------------------------------------------------------------------
+// Both work without a host object: the rate is only recorded and the clock
+// reads 0.
 int bb_app_SetUpdateRate(int hertz);
 int bb_app_Millisecs();
 String bb_app_LoadState();

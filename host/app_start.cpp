@@ -3,7 +3,6 @@
 #include <csignal>
 
 #include "audio/audio.h"
-#include "game/credit_text.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
 #include "input/input.h"
@@ -15,8 +14,9 @@
 namespace {
 
 constexpr int kRandomStartSeed = 1234;
-constexpr float kVirtualWidth = 640.0f;
-constexpr float kVirtualHeight = 480.0f;
+
+// The application module start-up hands to.
+const AppModule *appModule = nullptr;
 
 }  // namespace
 
@@ -27,19 +27,9 @@ c_App *bb_app__app = nullptr;
 c_GameDelegate *bb_app__delegate = nullptr;
 BBGame *bb_app__game = nullptr;
 int bb_app__updateRate = 0;
-int HasMusic = 0;
-int DebugMode = 0;
-float rawscrw = 0.0f;
-float rawscrh = 0.0f;
-float jscrw = 0.0f;
-float jscrh = 0.0f;
-int iCadeControls = 0;
 c_IAsyncEventSource *bb_asyncevent__current = nullptr;
 c_Stack *bb_asyncevent__sources = nullptr;
 int bb_random_Seed = 0;
-Array<String> CreditText;
-int OnScreenControls = 0;
-int AccelerometerControls = 0;
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -56,19 +46,10 @@ int bbInit() {
     gc_assign(bb_input_device, nullptr);
     gc_assign(bb_graphics_renderDevice, nullptr);
     bb_app__updateRate = 0;
-    HasMusic = 0;
-    DebugMode = 0;
-    rawscrw = kVirtualWidth;
-    rawscrh = kVirtualHeight;
-    jscrw = kVirtualWidth;
-    jscrh = kVirtualHeight;
-    iCadeControls = 0;
     gc_assign(bb_asyncevent__current, nullptr);
     gc_assign(bb_asyncevent__sources, (new c_Stack)->m_new());
     bb_random_Seed = kRandomStartSeed;
-    gc_assign(CreditText, bb_credits_Text());
-    OnScreenControls = 0;
-    AccelerometerControls = 0;
+    if (appModule && appModule->init) appModule->init();
     return 0;
 }
 
@@ -82,11 +63,15 @@ void bb_app_MarkRoots() {
     gc_mark_q(bb_graphics_renderDevice);
     gc_mark_q(bb_asyncevent__current);
     gc_mark_q(bb_asyncevent__sources);
-    gc_mark_q(CreditText);
+    if (appModule && appModule->markRoots) appModule->markRoots();
+}
+
+void bb_app_SetModule(const AppModule *module) {
+    appModule = module;
 }
 
 int bbMain() {
-    bb_create_app();
+    if (appModule && appModule->create) appModule->create();
     return 0;
 }
 

@@ -35,6 +35,11 @@ BBGame *BBGame::_game = nullptr;
 
 BBGame::BBGame() {
     _game = this;
+    input_SetHost(this);
+}
+
+BBGame::~BBGame() {
+    if (input_Host() == this) input_SetHost(nullptr);
 }
 
 void BBGame::SetDelegate(BBGameDelegate *delegate) {
@@ -138,6 +143,7 @@ void BBGame::UpdateGame() {
 void BBGame::RenderGame() {
     if (!_started) return;
     if (_delegate) Deliver(this, [this] { _delegate->RenderGame(); });
+    PresentFrame();
     gc_collect();
 }
 

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "host/files.h"
+#include "host/platform/files.h"
 #include "host/host.h"
 
 // ---------------------------------------------------------------------------

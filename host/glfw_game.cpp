@@ -1,6 +1,6 @@
-// BBGlfwGame's services: the update rate and clock, the desktop path
-// mapping, the mouse cursor, opening a URL, and the mouse-position and
-// window-close callbacks.
+// BBGlfwGame's services: construction over a platform, the update rate and
+// clock, presenting frames, the desktop path mapping, the mouse cursor and
+// opening a URL.
 #include <sys/wait.h>
 #include <cerrno>
 #include <unistd.h>
@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "host/files.h"
+#include "graphics/device.h"
 #include "host/host.h"
-#include "host/platform.h"
-#include "input/key_codes.h"
+#include "host/platform/files.h"
+#include "host/platform/glfw_window.h"
+#include "host/window_events.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -28,6 +29,12 @@ const char *const kUrlOpener = "xdg-open";
 // Exit status of a child whose exec failed.
 constexpr int kExecFailed = 127;
 
+// The render device draws into the window of the host made last.
+void HostWindowSize(int *width, int *height) {
+    BBGlfwGame *host = BBGlfwGame::_glfwGame;
+    if (host) host->Platform()->WindowSize(width, height);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -42,13 +49,19 @@ BBGlfwGame::BBGlfwGame(GLFWwindow *window, HostPlatform *platform)
         _platform = new GlfwPlatform(window);
         _ownsPlatform = true;
     }
+    _windowEvents = new HostWindowEvents();
     _glfwGame = this;
+    gxtkSetWindowSizeSource(HostWindowSize);
 }
 
 BBGlfwGame::~BBGlfwGame() {
-    if (_ownsPlatform) delete _platform;
-    if (_glfwGame == this) _glfwGame = nullptr;
+    if (_glfwGame == this) {
+        _glfwGame = nullptr;
+        gxtkSetWindowSizeSource(nullptr);
+    }
     if (_game == this) _game = nullptr;
+    if (_ownsPlatform) delete _platform;
+    delete _windowEvents;
 }
 
 // ---------------------------------------------------------------------------
@@ -67,6 +80,14 @@ void BBGlfwGame::SetUpdateRate(int hertz) {
 int BBGlfwGame::Millisecs() {
     const int64_t millis = static_cast<int64_t>(_platform->Now() * kMillisPerSecond);
     return static_cast<int>(static_cast<uint32_t>(millis));
+}
+
+// ---------------------------------------------------------------------------
+// Presenting
+// ---------------------------------------------------------------------------
+
+void BBGlfwGame::PresentFrame() {
+    _platform->Present({});
 }
 
 // ---------------------------------------------------------------------------
@@ -98,24 +119,4 @@ void BBGlfwGame::OpenUrl(String url) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-}
-
-// ---------------------------------------------------------------------------
-// Window callbacks
-// ---------------------------------------------------------------------------
-
-void BBGlfwGame::OnMousePos(int x, int y) {
-    if (_game)
-        _game->MouseEvent(BBGameEvent::MouseMoved, -1, static_cast<float>(x),
-                          static_cast<float>(y));
-}
-
-// The close button: one press and release of the close key; the window
-// stays open (0) and the game decides what to do.
-int BBGlfwGame::OnWindowClose() {
-    if (_game) {
-        _game->KeyEvent(BBGameEvent::KeyPressed, KeyCode::CloseRequest);
-        _game->KeyEvent(BBGameEvent::KeyReleased, KeyCode::CloseRequest);
-    }
-    return 0;
 }

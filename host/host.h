@@ -11,10 +11,12 @@
 
 #include <cstdio>
 
+#include "input/input_host.h"
 #include "runtime/runtime.h"
 
 struct GLFWwindow;
 class HostPlatform;
+class WindowEvents;
 
 // ---------------------------------------------------------------------------
 // BBGameDelegate: what the host calls. Every operation does nothing here.
@@ -39,18 +41,16 @@ public:
 
 // ---------------------------------------------------------------------------
 // BBGame: platform-neutral host base. A plain heap object, never deleted.
+// It is the input device's host (input_SetHost) from its construction.
 // ---------------------------------------------------------------------------
-class BBGame {
+class BBGame : public InputHost {
 public:
     BBGame();
-    virtual ~BBGame() {}
-
-    // The one host object (set by the constructor).
-    static BBGame *Game() { return _game; }
+    ~BBGame() override;
 
     virtual void SetDelegate(BBGameDelegate *delegate);
     virtual BBGameDelegate *Delegate();
-    virtual void SetKeyboardEnabled(bool enabled);
+    void SetKeyboardEnabled(bool enabled) override;
     virtual bool KeyboardEnabled();
     virtual void SetUpdateRate(int hertz);
     virtual int UpdateRate();
@@ -61,8 +61,8 @@ public:
     virtual int SaveState(String state);
     virtual String LoadState();
     virtual String LoadString(String path);
-    virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
-                              Array<bool> buttons);
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
     virtual void OpenUrl(String url);
     virtual void SetMouseVisible(bool visible);
     virtual String PathToFilePath(String path);
@@ -84,9 +84,14 @@ public:
     virtual void MotionEvent(int event, int data, float x, float y, float z);
     virtual void DiscardGraphics();
 
+    // The one host object (set by the constructor).
     static BBGame *_game;
 
 protected:
+    // Shows the frame RenderGame's delegate drew, before the collector
+    // step; nothing here.
+    virtual void PresentFrame() {}
+
     BBGameDelegate *_delegate = nullptr;
     bool _keyboardEnabled = false;
     int _updateRate = 0;
@@ -95,9 +100,11 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// BBGlfwGame: the desktop host. Window queries, clock, sleep and event
-// polling go through a HostPlatform (host/platform.h); the production
-// platform is GLFW, tests substitute a scripted one.
+// BBGlfwGame: the desktop host. Window queries, clock, sleep, event
+// polling and presenting frames go through a HostPlatform
+// (host/platform/window.h); the production platform is GLFW, tests
+// substitute a scripted one. The render device reads the window size from
+// the platform of the host made last.
 // ---------------------------------------------------------------------------
 class BBGlfwGame : public BBGame {
 public:
@@ -110,16 +117,19 @@ public:
     void SetUpdateRate(int hertz) override;
     int Millisecs() override;
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
-                      Array<bool> buttons) override;  // input/
+                      Array<bool> buttons) override;
     void OpenUrl(String url) override;
     void SetMouseVisible(bool visible) override;
     String PathToFilePath(String path) override;
 
-    // Decoded pixels (caller frees), or null. Defined in graphics/.
+    // Decoded pixels (caller frees), or null.
     virtual unsigned char *LoadImageData(String path, int *width, int *height, int *depth);
-    // Interleaved samples (caller frees), or null. Defined in audio/.
+    // Interleaved samples (caller frees), or null.
     virtual unsigned char *LoadAudioData(String path, int *length, int *channels, int *format,
                                          int *hertz);
+    // Connects the platform's window callbacks to this host; Run does this
+    // first.
+    void InstallCallbacks();
     // The run loop; returns when the window is no longer open.
     virtual void Run();
 
@@ -127,8 +137,9 @@ public:
     // the window shows (off by default; for comparisons and benchmarks).
     void SetRenderEveryFrame(bool every) { _renderEveryFrame = every; }
 
-    // Callbacks the platform installs (GLFW 3 arguments already reduced to
-    // these). OnKey, OnChar, OnMouseButton, TransKey, KeyToChar: input/.
+    // The window's events, reduced by the platform to GLFW 3 key codes and
+    // actions (a key repeat arrives as a press); each becomes input events
+    // of the host. TransKey and KeyToChar translate keys (input/key_map.h).
     static void OnKey(int key, int action);
     static void OnChar(int chr, int action);
     static void OnMouseButton(int button, int action);
@@ -137,17 +148,17 @@ public:
     static int TransKey(int key);
     static int KeyToChar(int key);
 
-    // The window this host drives (may be null in tests without a display).
-    GLFWwindow *GetGLFWwindow() { return _window; }
     HostPlatform *Platform() { return _platform; }
 
-    static BBGlfwGame *GlfwGame() { return _glfwGame; }
+    // The one desktop host object (set by the constructor).
     static BBGlfwGame *_glfwGame;
 
 protected:
     GLFWwindow *_window = nullptr;
     HostPlatform *_platform = nullptr;
     bool _ownsPlatform = false;
+    // Forwards the platform's window events to the callbacks above.
+    WindowEvents *_windowEvents = nullptr;
     bool _iconified = false;
     bool _renderEveryFrame = false;
     double _nextUpdateTime = 0.0;
@@ -156,6 +167,8 @@ protected:
     // Renders unless the window keeps the right picture already: no redraw
     // request from the window and no change in the game's frame.
     void RenderIfChanged();
+    // Asks the platform to show the whole frame.
+    void PresentFrame() override;
 };
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // update is due, runs one to four updates and renders once, unless the
 // frame is the one the window already shows.
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/window.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -20,9 +20,13 @@ constexpr int kMaxUpdatesPerRender = 4;
 // The loop
 // ---------------------------------------------------------------------------
 
+void BBGlfwGame::InstallCallbacks() {
+    _platform->InstallCallbacks(_windowEvents);
+}
+
 void BBGlfwGame::Run() {
     HostPlatform &platform = *_platform;
-    platform.InstallCallbacks();
+    InstallCallbacks();
 
     StartGame();
     RenderGame();

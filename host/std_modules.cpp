@@ -30,12 +30,12 @@ constexpr float kRandomTopReach = 0.99f;
 
 int bb_app_SetUpdateRate(int hertz) {
     bb_app__updateRate = hertz;
-    bb_app__game->SetUpdateRate(hertz);
+    if (bb_app__game) bb_app__game->SetUpdateRate(hertz);
     return 0;
 }
 
 int bb_app_Millisecs() {
-    return bb_app__game->Millisecs();
+    return bb_app__game ? bb_app__game->Millisecs() : 0;
 }
 
 String bb_app_LoadState() {

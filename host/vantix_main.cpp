@@ -1,14 +1,13 @@
 // BBVantixGame::Main: start-up, run and shut-down of the program.
-#include <GLFW/glfw3.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/app.h"
 #include "host/command_line.h"
-#include "host/fullscreen.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/fullscreen.h"
+#include "host/platform/glfw_window.h"
+#include "host/window_icon.h"
 
 // ---------------------------------------------------------------------------
 // The concrete host
@@ -28,11 +27,11 @@ void BBVantixGame::Main(int argc, const char **argv) {
     const CommandLine options = ParseCommandLine(argc, argv);
     HandleCommandLine(options);
 
-    if (!glfwInit()) {
+    if (!WindowSystemInit()) {
         puts("glfwInit failed");
         exit(-1);
     }
-    GLFWwindow *window = OpenGameWindow();
+    GLFWwindow *window = OpenGameWindow(LoadGameWindowIcons());
     if (!window) {
         puts("glfwOpenWindow failed");
         exit(-1);
@@ -49,6 +48,6 @@ void BBVantixGame::Main(int argc, const char **argv) {
     }
     if (game->Delegate()) game->Run();
 
-    glfwTerminate();
+    WindowSystemTerminate();
     exit(0);
 }

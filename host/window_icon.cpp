@@ -1,9 +1,7 @@
 // The window icon: each icon file is decoded through the image loader's
-// checked decoder, widened to the 8-bit RGBA GLFW takes, and all sizes are
-// handed over in one call so the window manager can pick the best fit.
+// checked decoder and widened to 8-bit RGBA; the window system takes all
+// sizes at once.
 #include "host/window_icon.h"
-
-#include <GLFW/glfw3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +13,6 @@
 namespace {
 
 constexpr int kRgba = 4;
-
-struct IconPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
 
 // Pixels of 1 (grey), 2 (grey, alpha), 3 (RGB) or 4 (RGBA) components as
 // RGBA; a missing alpha is opaque.
@@ -57,22 +49,15 @@ bool LoadWindowIcon(const char *path, int *width, int *height, std::vector<unsig
     return ok;
 }
 
-int SetGameWindowIcon(GLFWwindow *window) {
-    if (!window) return 0;
-    std::vector<IconPixels> icons;
+std::vector<WindowIconImage> LoadGameWindowIcons() {
+    std::vector<WindowIconImage> icons;
     for (int size : kWindowIconSizes) {
         char path[64];
         std::snprintf(path, sizeof path, kWindowIconPathFormat, size);
-        IconPixels icon;
+        WindowIconImage icon;
         if (LoadWindowIcon(path, &icon.width, &icon.height, &icon.rgba)) {
             icons.push_back(std::move(icon));
         }
     }
-    if (icons.empty()) return 0;
-    std::vector<GLFWimage> images;
-    for (IconPixels &icon : icons) {
-        images.push_back(GLFWimage{icon.width, icon.height, icon.rgba.data()});
-    }
-    glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
-    return static_cast<int>(images.size());
+    return icons;
 }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-struct GLFWwindow;
+#include "host/platform/window.h"
 
 // Icon files, one per size, relative to the working folder.
 constexpr int kWindowIconSizes[] = {48, 64, 128, 256};
@@ -14,7 +14,7 @@ constexpr const char *kWindowIconPathFormat = "./data/icons/tesselon-%d.png";
 // when the file is missing or not a decodable PNG.
 bool LoadWindowIcon(const char *path, int *width, int *height, std::vector<unsigned char> *rgba);
 
-// Gives the window every icon file that can be read and decoded; files that
+// Every icon file that can be read and decoded, smallest first; files that
 // are missing or damaged are skipped, and with none the window keeps the
-// desktop's default icon. Returns the number of icons set. Prints nothing.
-int SetGameWindowIcon(GLFWwindow *window);
+// desktop's default icon. Prints nothing.
+std::vector<WindowIconImage> LoadGameWindowIcons();

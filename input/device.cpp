@@ -3,15 +3,26 @@
 // updates and read by the game during them.
 
 #include "input/device.h"
-#include "host/host.h"
+#include "input/input_host.h"
 
 namespace {
+
+// The host the device asks for joysticks and the keyboard switch.
+InputHost *registeredHost = nullptr;
 
 bool ValidKey(int key) {
     return key >= 1 && key < KeyCode::Count;
 }
 
 }  // namespace
+
+void input_SetHost(InputHost *host) {
+    registeredHost = host;
+}
+
+InputHost *input_Host() {
+    return registeredHost;
+}
 
 // ---------------------------------------------------------------------------
 // c_JoyState
@@ -65,10 +76,11 @@ void c_InputDevice::mark() {
 // ---------------------------------------------------------------------------
 
 int c_InputDevice::p_BeginUpdate() {
-    if (!BBGame::_game) return 0;
+    InputHost *host = registeredHost;
+    if (!host) return 0;
     for (int j = 0; j < kJoystickCount; ++j) {
         c_JoyState *joy = joysticks[j];
-        if (!BBGame::_game->PollJoystick(j, joy->axisX, joy->axisY, joy->axisZ, joy->buttons)) {
+        if (!host->PollJoystick(j, joy->axisX, joy->axisY, joy->axisZ, joy->buttons)) {
             break;
         }
         for (int b = 0; b < kJoystickButtons; ++b) {
@@ -181,7 +193,7 @@ int c_InputDevice::p_MotionEvent(int type, int data, float x, float y, float z) 
 }
 
 int c_InputDevice::p_SetKeyboardEnabled(bool enabled) {
-    if (BBGame::_game) BBGame::_game->SetKeyboardEnabled(enabled);
+    if (registeredHost) registeredHost->SetKeyboardEnabled(enabled);
     return 1;
 }
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/host.h"
 #include "input/joystick.h"
 
 // ---------------------------------------------------------------------------
@@ -138,8 +137,8 @@ void LoadExtraMappingsOnce() {
 // Polling
 // ---------------------------------------------------------------------------
 
-bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
-                              Array<bool> buttons) {
+bool input_PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                        Array<bool> buttons) {
     int joystick = GLFW_JOYSTICK_1 + port;
     if (joystick < GLFW_JOYSTICK_1 || joystick > GLFW_JOYSTICK_LAST) return false;
     LoadExtraMappingsOnce();

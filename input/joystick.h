@@ -49,3 +49,11 @@ void StoreGamepadState(const GLFWgamepadstate &state, Array<float> axisX, Array<
 // and no error when the variable is unset or empty; otherwise the file's
 // text, or an error message when it cannot be read or is implausibly large.
 std::string ReadGamepadMappings(const char *path, std::string *error);
+
+// Polls joystick `port` (0 for the first) through GLFW's joystick interface
+// and stores its state as above: a known gamepad through
+// StoreGamepadState, any other joystick through StoreJoystickState. False,
+// with nothing stored, when no joystick is present there. The extra
+// mappings file is read before the first poll. The host's PollJoystick.
+bool input_PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                        Array<bool> buttons);

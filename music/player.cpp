@@ -17,7 +17,7 @@ constexpr int kPauseHoldMillis = 150;
 }  // namespace
 
 int tz_Now() {
-    return bb_app__game ? bb_app__game->Millisecs() : 0;
+    return bb_app_Millisecs();
 }
 
 c_TzPlayer::c_TzPlayer()

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "host/platform/files.h"
 #include "tests/game/support/play_helpers.h"
 #include "tests/game/support/state_helpers.h"
 

@@ -34,7 +34,7 @@ void GlEnvironment::SetUp() {
     ASSERT_NE(g_window, nullptr);
     glfwMakeContextCurrent(g_window);
     // The host object loads files for the device; it lives for the program.
-    if (!BBGlfwGame::GlfwGame()) new BBGlfwGame(g_window);
+    if (!BBGlfwGame::_glfwGame) new BBGlfwGame(g_window);
 }
 
 void GlEnvironment::TearDown() {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "host/platform/files.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/window.h"
 #include "tests/runtime/string_text.h"
 
 namespace {

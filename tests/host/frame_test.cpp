@@ -13,9 +13,10 @@
 
 #include "audio/audio.h"
 #include "game/credit_text.h"
+#include "game/globals.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
-#include "host/platform.h"
+#include "host/platform/glfw_window.h"
 #include "input/input.h"
 
 namespace {
@@ -89,6 +90,9 @@ protected:
     void SetUp() override {
         ASSERT_NE(TestWindow(), nullptr) << "no display";
         host = new BBVantixGame(TestWindow());
+        // The game's globals are set and marked through its module, as in
+        // the program; its create hook is not used here.
+        bb_app_SetModule(&bb_game_Module);
         bbInit();
         gc_set_root_marker(bb_app_MarkRoots);
         gc_init2();
@@ -98,6 +102,7 @@ protected:
 
     void TearDown() override {
         gc_set_root_marker(nullptr);
+        bb_app_SetModule(nullptr);
         delete host;
     }
 };

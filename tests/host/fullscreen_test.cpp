@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/fullscreen.h"
+#include "host/platform/fullscreen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/window.h"
 
 // A window whose state the test scripts. The clock moves only when the loop
 // sleeps or the test advances it. Every PollEvents and WaitEvents runs the
@@ -24,6 +24,8 @@ public:
     int maxBatches = 400;  // the window closes after this many, whatever the script
     std::vector<std::string> *log = nullptr;
     std::function<void(int batch)> script;
+    // What the host asked to present, one entry a frame (empty: whole).
+    std::vector<std::vector<WindowRect>> presented;
 
     double Now() override { return now; }
     void Sleep(double seconds) override {
@@ -40,7 +42,8 @@ public:
         redraw = false;
         return was;
     }
-    void InstallCallbacks() override { Log("callbacks"); }
+    void Present(const std::vector<WindowRect> &changed) override { presented.push_back(changed); }
+    void InstallCallbacks(WindowEvents *) override { Log("callbacks"); }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
 
 private:

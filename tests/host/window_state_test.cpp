@@ -9,7 +9,8 @@
 #include <functional>
 
 #include "graphics/device.h"
-#include "host/platform.h"
+#include "host/host.h"
+#include "host/platform/glfw_window.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(PollUntil([] { return true; }));
         glfwFocusWindow(window);
         ASSERT_TRUE(PollUntil([this] { return glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0; }));
-        platform->InstallCallbacks();
+        platform->InstallCallbacks(nullptr);
     }
 
     void TearDown() override {
@@ -109,6 +110,8 @@ TEST_F(WindowStateTest, AnExposeAloneAsksForARedraw) {
 // Without a round trip per frame: the device's size at BeginRender is the
 // one the size callback kept, and it follows a resize only through the poll.
 TEST_F(WindowStateTest, TheRenderDeviceReadsTheKeptSize) {
+    // The host points the device at its platform.
+    BBGlfwGame *host = new BBGlfwGame(window, platform);
     int keptW = 0, keptH = 0;
     platform->WindowSize(&keptW, &keptH);
     gxtkGraphics *device = new gxtkGraphics;
@@ -140,13 +143,14 @@ TEST_F(WindowStateTest, TheRenderDeviceReadsTheKeptSize) {
     device->EndRender();
     EXPECT_EQ(device->framesPresented, 3);
 
-    // Once the platform is gone the device asks GLFW again.
-    delete platform;
-    platform = nullptr;
+    // Once the host is gone the device keeps the size it read last; it
+    // never asks the window system itself.
+    delete host;
+    glfwSetWindowSize(window, 640, 480);
+    ASSERT_TRUE(PollUntilSize(640, 480));
     device->BeginRender();
-    int w = 0, h = 0;
-    glfwGetWindowSize(window, &w, &h);
-    EXPECT_EQ(device->Width(), w);
+    EXPECT_EQ(device->Width(), 800);
+    EXPECT_EQ(device->Height(), 600);
     device->EndRender();
 }
 

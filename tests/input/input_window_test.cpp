@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/platform.h"
+#include "host/platform/glfw_window.h"
 #include "tests/input/test_host.h"
 
 // From GLFW's native-access interface, declared here so the test needs no X
@@ -29,7 +29,7 @@ protected:
         window = OpenGameWindow();
         ASSERT_NE(window, nullptr);
         host = new TestHost(window);
-        host->Platform()->InstallCallbacks();
+        host->InstallCallbacks();
         input = host->input();
         id = std::to_string(glfwGetX11Window(window));
         ASSERT_TRUE(PollUntil([&] { return glfwGetWindowAttrib(window, GLFW_VISIBLE); }));

@@ -39,6 +39,7 @@ void OpenWindowOnce() {
     GameFixture::platform = new ManualClockPlatform(GameFixture::window);
     GameFixture::platform->now = 100.0;
     GameFixture::host = new TestHost(GameFixture::window, GameFixture::platform);
+    bb_app_SetModule(&bb_game_Module);
     bb_std_main(0, nullptr);
     GameFixture::host->MarkStarted();
 }

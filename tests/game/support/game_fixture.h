@@ -17,7 +17,7 @@
 
 #include "game/myapp.h"
 #include "host/host.h"
-#include "host/platform.h"
+#include "host/platform/glfw_window.h"
 
 struct GLFWwindow;
 class gxtkGraphics;

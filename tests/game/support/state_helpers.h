@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/myapp.h"
-#include "host/files.h"
+#include "host/platform/files.h"
 
 // The state text is 98 numbers, each followed by "|": the settings and
 // their checksum, the badge words and theirs, then three score records of

@@ -26,6 +26,10 @@ String bb_data_FixDataPath(String path);
 // plain paths stay unchanged.
 String host_MapVantixPath(String path);
 
+// Opens the file a path maps to (host_MapVantixPath) with an fopen mode;
+// null when the path names no file or the file cannot be opened.
+FILE *host_OpenMappedFile(String path, const char *mode);
+
 // A 16-bit path or mode as UTF-8 bytes (each unit encoded by itself).
 std::string host_Utf8(String text);
 

@@ -1,15 +1,15 @@
-// The host's keyboard, character and mouse-button callbacks: GLFW 3 key
-// codes are translated to the runtime's key codes and handed to the host as
-// input events.
+// Key translation: GLFW 3 key codes to the runtime's key codes, and key
+// codes to the characters they type. Pure functions; the host's key
+// callbacks call them.
 //
 // Keys the translation table does not list (GLFW_KEY_UNKNOWN, the keypad,
-// F13 and above, media and vendor keys) send nothing. A key held down sends
-// GLFW_REPEAT actions, and each counts as a further press.
+// F13 and above, media and vendor keys) translate to 0 and send nothing.
+#include "input/key_map.h"
 
+// Only GLFW's key constants are used here.
 #include <GLFW/glfw3.h>
 
-#include "host/host.h"
-#include "input/device.h"
+#include "input/key_codes.h"
 
 namespace {
 
@@ -27,12 +27,22 @@ constexpr int kTildeChar = 126;
 // start just above it.
 constexpr int kHighestTypedChar = kNavigationCharFlag - 1;
 
+// Lowest character code typed text may have.
+constexpr int kLowestTypedChar = 1;
+
 bool IsDigitOrLetter(int key) {
     return (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) || (key >= GLFW_KEY_A && key <= GLFW_KEY_Z);
 }
 
-// The runtime's key code for a GLFW key, or 0 when the key sends nothing.
-int KeyCodeFor(int key) {
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Translation
+// ---------------------------------------------------------------------------
+
+// Shift and Control, left and right alike, are one key each; letters and
+// digits keep their codes; the rest goes through the table.
+int input_KeyCodeFor(int key) {
     switch (key) {
         case GLFW_KEY_LEFT_SHIFT:
         case GLFW_KEY_RIGHT_SHIFT:
@@ -45,20 +55,13 @@ int KeyCodeFor(int key) {
     }
     if (IsDigitOrLetter(key)) return key;
     if (key < kLowestTableKey || key > kHighestTableKey) return 0;
-    return BBGlfwGame::TransKey(key);
+    return input_TransKey(key);
 }
 
-BBGlfwGame *Host() {
-    return BBGlfwGame::_glfwGame;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// Translation
-// ---------------------------------------------------------------------------
-
-int BBGlfwGame::TransKey(int key) {
+// The left and right Shift and Control rows are never reached through
+// input_KeyCodeFor, which maps those keys first; the table keeps them so
+// that it answers for every key it lists.
+int input_TransKey(int key) {
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return KeyCode::F1 + (key - GLFW_KEY_F1);
     switch (key) {
         case GLFW_KEY_SPACE:
@@ -130,7 +133,7 @@ int BBGlfwGame::TransKey(int key) {
 
 // Control characters for the editing keys; the navigation keys and Insert
 // type private codes above 0xFFFF; printable characters come from OnChar.
-int BBGlfwGame::KeyToChar(int key) {
+int input_KeyToChar(int key) {
     switch (key) {
         case KeyCode::Backspace:
         case KeyCode::Tab:
@@ -154,40 +157,13 @@ int BBGlfwGame::KeyToChar(int key) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// Callbacks
-// ---------------------------------------------------------------------------
-
-void BBGlfwGame::OnKey(int key, int action) {
-    int code = KeyCodeFor(key);
-    if (code == 0 || !Host()) return;
-    if (action == GLFW_RELEASE) {
-        Host()->KeyEvent(BBGameEvent::KeyReleased, code);
-    } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-        Host()->KeyEvent(BBGameEvent::KeyPressed, code);
-        int chr = KeyToChar(code);
-        if (chr != 0) Host()->KeyEvent(BBGameEvent::CharTyped, chr);
-    }
-}
-
 // Only characters of the 16-bit range are typed: the queue gives the codes
 // above it to the navigation keys (kNavigationCharFlag), so U+10025 would
 // read as Left.
-void BBGlfwGame::OnChar(int chr, int action) {
-    if (chr < 1 || chr > kHighestTypedChar) return;
-    if (action == GLFW_PRESS && Host()) Host()->KeyEvent(BBGameEvent::CharTyped, chr);
+bool input_IsTypedChar(int chr) {
+    return chr >= kLowestTypedChar && chr <= kHighestTypedChar;
 }
 
-void BBGlfwGame::OnMouseButton(int button, int action) {
-    if (button < 0 || button > kHighestMouseButton || !Host()) return;
-    GLFWwindow *window = Host()->GetGLFWwindow();
-    if (!window) window = glfwGetCurrentContext();
-    double x = 0, y = 0;
-    if (window) glfwGetCursorPos(window, &x, &y);
-    float fx = float(int(x)), fy = float(int(y));
-    if (action == GLFW_PRESS) {
-        Host()->MouseEvent(BBGameEvent::MousePressed, button, fx, fy);
-    } else if (action == GLFW_RELEASE) {
-        Host()->MouseEvent(BBGameEvent::MouseReleased, button, fx, fy);
-    }
+bool input_IsMouseButton(int button) {
+    return button >= 0 && button <= kHighestMouseButton;
 }

@@ -1,6 +1,6 @@
 // Path rules, text encodings and the crash-safe file replacement behind the
 // host's file operations.
-#include "host/files.h"
+#include "host/platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -169,6 +169,12 @@ String host_MapVantixPath(String path) {
         }
     }
     return String();
+}
+
+FILE *host_OpenMappedFile(String path, const char *mode) {
+    const String file_path = host_MapVantixPath(path);
+    if (file_path.Length() == 0) return nullptr;
+    return fopen(host_Utf8(file_path).c_str(), mode);
 }
 
 // ---------------------------------------------------------------------------

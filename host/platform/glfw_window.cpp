@@ -1,16 +1,14 @@
-// The loop's platform contract over GLFW 3, and opening the game window.
-// The window callbacks reduce GLFW 3's arguments to the host's static
-// callbacks; they run only inside glfwPollEvents and glfwWaitEvents.
+// The window-system seam over GLFW 3, and opening the game window. The
+// window callbacks reduce GLFW 3's arguments to the WindowEvents the host
+// installed; they run only inside glfwPollEvents and glfwWaitEvents.
+#include "host/platform/glfw_window.h"
+
 #include <GLFW/glfw3.h>
 
 #include <cerrno>
 #include <ctime>
 
-#include "graphics/device.h"
-#include "host/fullscreen.h"
-#include "host/host.h"
-#include "host/platform.h"
-#include "host/window_icon.h"
+#include "host/platform/fullscreen.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -24,34 +22,40 @@ const char *const kWindowTitle = "Tesselon";
 
 constexpr double kNanosPerSecond = 1e9;
 
+// The platform whose callbacks are installed (there is one window): the
+// callbacks record into it and forward through its events.
+GlfwPlatform *installedPlatform = nullptr;
+
+WindowEvents *InstalledEvents() {
+    return installedPlatform ? installedPlatform->Events() : nullptr;
+}
+
 void KeyCallback(GLFWwindow *window, int key, int, int action, int mods) {
     // The fullscreen switch never reaches the game.
     if (HandleFullscreenKey(window, key, action, mods)) return;
     // Key repeat arrives as its own action; the host treats it as a press.
-    BBGlfwGame::OnKey(key, action == GLFW_REPEAT ? GLFW_PRESS : action);
+    if (WindowEvents *events = InstalledEvents())
+        events->OnKey(key, action == GLFW_REPEAT ? GLFW_PRESS : action);
 }
 
 void CharCallback(GLFWwindow *, unsigned int codepoint) {
-    BBGlfwGame::OnChar(static_cast<int>(codepoint), GLFW_PRESS);
+    if (WindowEvents *events = InstalledEvents()) events->OnChar(static_cast<int>(codepoint));
 }
 
 void MouseButtonCallback(GLFWwindow *, int button, int action, int) {
-    BBGlfwGame::OnMouseButton(button, action);
+    if (WindowEvents *events = InstalledEvents()) events->OnMouseButton(button, action);
 }
 
 void CursorPosCallback(GLFWwindow *, double x, double y) {
-    BBGlfwGame::OnMousePos(static_cast<int>(x), static_cast<int>(y));
+    if (WindowEvents *events = InstalledEvents())
+        events->OnMousePos(static_cast<int>(x), static_cast<int>(y));
 }
 
 // A close request is only reported; the window stays open.
 void CloseCallback(GLFWwindow *window) {
-    if (BBGlfwGame::OnWindowClose() == 0) glfwSetWindowShouldClose(window, GLFW_FALSE);
+    if (WindowEvents *events = InstalledEvents()) events->OnWindowClose();
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
-
-// The platform whose callbacks are installed (there is one window): the
-// window-state callbacks record into it, and the render device reads the
-// window size through it.
-GlfwPlatform *installedPlatform = nullptr;
 
 void IconifyCallback(GLFWwindow *, int iconified) {
     if (installedPlatform) installedPlatform->RecordIconified(iconified != 0);
@@ -70,10 +74,6 @@ void RefreshCallback(GLFWwindow *) {
     if (installedPlatform) installedPlatform->RecordRedraw();
 }
 
-void InstalledWindowSize(int *width, int *height) {
-    if (installedPlatform) installedPlatform->WindowSize(width, height);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -83,7 +83,6 @@ void InstalledWindowSize(int *width, int *height) {
 GlfwPlatform::~GlfwPlatform() {
     if (installedPlatform != this) return;
     installedPlatform = nullptr;
-    gxtkSetWindowSizeSource(nullptr);
 }
 
 double GlfwPlatform::Now() {
@@ -129,14 +128,14 @@ bool GlfwPlatform::TakeRedrawRequest() {
 }
 
 // The window's state is asked once here; from then on the callbacks keep it.
-void GlfwPlatform::InstallCallbacks() {
+void GlfwPlatform::InstallCallbacks(WindowEvents *events) {
     if (!_window) return;
+    _events = events;
     _iconified = glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0;
     _focused = glfwGetWindowAttrib(_window, GLFW_FOCUSED) != 0;
     glfwGetWindowSize(_window, &_width, &_height);
     _installed = true;
     installedPlatform = this;
-    gxtkSetWindowSizeSource(InstalledWindowSize);
 
     glfwSetKeyCallback(_window, KeyCallback);
     glfwSetCharCallback(_window, CharCallback);
@@ -166,9 +165,28 @@ void GlfwPlatform::RecordSize(int width, int height) {
     _redraw = true;
 }
 
-void GlfwPlatform::WindowSize(int *width, int *height) const {
-    *width = _width;
-    *height = _height;
+// Until the callbacks keep it, the size is asked of GLFW.
+void GlfwPlatform::WindowSize(int *width, int *height) {
+    if (_installed) {
+        *width = _width;
+        *height = _height;
+        return;
+    }
+    *width = 0;
+    *height = 0;
+    if (_window) glfwGetWindowSize(_window, width, height);
+}
+
+void GlfwPlatform::CursorPos(int *x, int *y) {
+    double cx = 0, cy = 0;
+    if (_window) glfwGetCursorPos(_window, &cx, &cy);
+    *x = static_cast<int>(cx);
+    *y = static_cast<int>(cy);
+}
+
+// Whole frames only, so far: the buffers are swapped.
+void GlfwPlatform::Present(const std::vector<WindowRect> &) {
+    if (_window) glfwSwapBuffers(_window);
 }
 
 void GlfwPlatform::SetCursorVisible(bool visible) {
@@ -177,10 +195,29 @@ void GlfwPlatform::SetCursorVisible(bool visible) {
 }
 
 // ---------------------------------------------------------------------------
-// The game window
+// The window system and the game window
 // ---------------------------------------------------------------------------
 
-GLFWwindow *OpenGameWindow() {
+bool WindowSystemInit() {
+    return glfwInit() == GLFW_TRUE;
+}
+
+void WindowSystemTerminate() {
+    glfwTerminate();
+}
+
+int SetWindowIcons(GLFWwindow *window, const std::vector<WindowIconImage> &icons) {
+    if (!window || icons.empty()) return 0;
+    std::vector<GLFWimage> images;
+    for (const WindowIconImage &icon : icons) {
+        images.push_back(
+            GLFWimage{icon.width, icon.height, const_cast<unsigned char *>(icon.rgba.data())});
+    }
+    glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
+    return static_cast<int>(images.size());
+}
+
+GLFWwindow *OpenGameWindow(const std::vector<WindowIconImage> &icons) {
     const GLFWvidmode *desktop = glfwGetVideoMode(glfwGetPrimaryMonitor());
 
     glfwDefaultWindowHints();
@@ -200,7 +237,7 @@ GLFWwindow *OpenGameWindow() {
                          (desktop->height - kWindowHeight) / 2);
     }
     glfwSetWindowTitle(window, kWindowTitle);
-    SetGameWindowIcon(window);
+    SetWindowIcons(window, icons);
     glfwShowWindow(window);
     glfwMakeContextCurrent(window);
     return window;

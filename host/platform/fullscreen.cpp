@@ -3,7 +3,7 @@
 // monitor's current video mode; leaving restores the windowed size and
 // position saved on entering. The run loop sees the new framebuffer size at
 // its next render, so the game lays itself out as after any resize.
-#include "host/fullscreen.h"
+#include "host/platform/fullscreen.h"
 
 #include <GLFW/glfw3.h>
 
