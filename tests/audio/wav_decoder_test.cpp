@@ -70,7 +70,7 @@ std::vector<WavCase> Cases() {
               32, 1, 2, 22050),
         Loads("extended_fmt", WavFixture().Header(1, 1, 22050, 16, 18).Chunk("data", 8), 4, 1, 2,
               22050),
-        // Chunk sizes are taken as they stand: no pad byte after an odd one.
+        // A writer that leaves out the pad byte after an odd chunk.
         Loads("odd_chunk_unpadded",
               WavFixture().Header(1, 1, 22050, 16).Chunk("fact", 3).Chunk("data", 10), 5, 1, 2,
               22050, Sox::kRefuses),
