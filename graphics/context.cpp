@@ -31,10 +31,6 @@ constexpr const char *kOutsideRenderStep =
 // Floats per saved matrix.
 constexpr int kMatrixFloats = 6;
 
-bool IsIdentity(float a, float b, float c, float d, float tx, float ty) {
-    return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f;
-}
-
 }  // namespace
 
 gxtkGraphics *graphics_RenderDevice() {
@@ -168,7 +164,7 @@ int bb_graphics_SetMatrix(float a, float b, float c, float d, float tx, float ty
     ctx->d = d;
     ctx->tx = tx;
     ctx->ty = ty;
-    ctx->transformed = IsIdentity(a, b, c, d, tx, ty) ? 0 : 1;
+    ctx->transformed = gxtkIsIdentity(a, b, c, d, tx, ty) ? 0 : 1;
     ctx->matrixDirty = 1;
     return 0;
 }

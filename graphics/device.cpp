@@ -133,13 +133,12 @@ int gxtkGraphics::SetMatrix(float ma, float mb, float mc, float md, float mtx, f
     d = md;
     tx = mtx;
     ty = mty;
-    transformed =
-        !(ma == 1.0f && mb == 0.0f && mc == 0.0f && md == 1.0f && mtx == 0.0f && mty == 0.0f);
+    transformed = !gxtkIsIdentity(ma, mb, mc, md, mtx, mty);
     return 0;
 }
 
 int gxtkGraphics::SetBlend(int blend) {
-    const int mode = blend == 1 ? kGxtkBlendAdditive : kGxtkBlendAlpha;
+    const int mode = blend == kGxtkBlendAdditive ? kGxtkBlendAdditive : kGxtkBlendAlpha;
     // Whatever is batched was stored under the current mode; it only has to
     // go out first when the mode really changes.
     if (mode == blendMode) return 0;
