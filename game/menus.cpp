@@ -5,9 +5,9 @@
 // slides over the playing screen.
 #include <cmath>
 
-#include "game/angles.h"
 #include "game/assets.h"
 #include "game/myapp.h"
+#include "runtime/numeric.h"
 
 namespace {
 

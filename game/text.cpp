@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/angles.h"
 #include "game/assets.h"
+#include "runtime/numeric.h"
 
 namespace {
 

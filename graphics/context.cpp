@@ -21,9 +21,6 @@ gxtkGraphics *bb_graphics_renderDevice = nullptr;
 
 namespace {
 
-// Degrees to radians, as a float.
-constexpr float kD2R = 0.017453292f;
-
 // Message for state and drawing calls outside the render step.
 constexpr const char *kOutsideRenderStep =
     "Rendering operations can only be performed inside OnRender";
@@ -193,7 +190,8 @@ int bb_graphics_Translate(float x, float y) {
 }
 
 int bb_graphics_Rotate(float degrees) {
-    double angle = static_cast<double>(degrees * kD2R);
+    // One float multiplication by pi / 180, then sine and cosine in double.
+    double angle = static_cast<double>(degrees * kRadiansPerDegreeF);
     float s = static_cast<float>(std::sin(angle));
     float c = static_cast<float>(std::cos(angle));
     return bb_graphics_Transform(c, -s, s, c, 0.0f, 0.0f);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "runtime/numeric.h"
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -18,7 +20,7 @@
 namespace {
 
 // 2 pi as a float; ellipse angles are computed in single precision.
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kTwoPi = 2.0f * kPiF;
 
 // Ellipse segment counts: at least this many, at most one batch of vertices.
 constexpr int kMinOvalSegments = 12;
