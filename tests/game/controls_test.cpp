@@ -3,6 +3,7 @@
 // title menu's back-key rule and iCade letter decoding.
 #include <gtest/gtest.h>
 
+#include "game/draw_record.h"
 #include "input/input.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/game/support/recording_app.h"
@@ -138,8 +139,8 @@ TEST_F(ControlsTest, ButtonEdgesAreStrict) {
             EXPECT_EQ(app->p_Button(95, 100, 200, 3), c.hit);
             EXPECT_EQ(app->p_Button0(95, 100, 200, 3), slot == 0 && c.hit == 1);
             // Both draw the button, hit or not.
-            EXPECT_EQ(app->drawListLength, 30);
-            EXPECT_EQ(app->drawList[6], 3.0f);
+            EXPECT_EQ(app->drawListLength, 2 * kDrawRecordFloats);
+            EXPECT_EQ(app->drawList[kDrawRecFrame], 3.0f);
             app->pointerDown = 0;
             EXPECT_EQ(app->p_Button(95, 100, 200, 3), 0);
         }
