@@ -33,7 +33,18 @@ public:
 // Sizes of the game object's tables.
 // ---------------------------------------------------------------------------
 constexpr int kImageSlots = 100;
-constexpr int kImageInfoInts = 300;  // frame width, frame height, frame count per slot
+// imageInfo holds kImageInfoPerSlot ints for each image slot: the frame
+// width, the frame height and the frame count, at these offsets; a font
+// slot holds its character advances in place of the frame size.
+constexpr int kImageInfoPerSlot = 3;
+constexpr int kImageInfoWidth = 0;
+constexpr int kImageInfoHeight = 1;
+constexpr int kImageInfoFrames = 2;
+constexpr int kImageInfoInts = kImageSlots * kImageInfoPerSlot;
+// Index in imageInfo of one value of an image slot.
+constexpr int ImageInfoIndex(int slot, int offset) {
+    return slot * kImageInfoPerSlot + offset;
+}
 constexpr int kSoundSlots = 100;
 constexpr int kBadgePopupSlots = 15;
 constexpr int kBadgeCount = 256;

@@ -117,8 +117,8 @@ TEST_F(ControlsTest, JoystickAxesAreStrictAtPointFour) {
 TEST_F(ControlsTest, ButtonEdgesAreStrict) {
     // A 64 x 64 frame at image scale 0.5 and draw scale 2: 64 virtual pixels
     // across, centred on (100, 200).
-    app->imageInfo[95 * 3] = 64;
-    app->imageInfo[95 * 3 + 1] = 64;
+    app->imageInfo[ImageInfoIndex(95, kImageInfoWidth)] = 64;
+    app->imageInfo[ImageInfoIndex(95, kImageInfoHeight)] = 64;
     app->imageScale = 0.5f;
     app->p_SetSize(2, -3717);
     struct Case {
