@@ -116,9 +116,10 @@ bool c_MyApp::p_PlayKey(int control) {
 
 bool c_MyApp::ButtonTouched(int image, float x, float y, int touches) {
     if (image < 0 || image >= kImageSlots || pointerDown <= 0) return false;
-    const float halfW = imageScale * static_cast<float>(imageInfo[image * 3]) * drawScaleX * 0.5f;
-    const float halfH =
-        imageScale * static_cast<float>(imageInfo[image * 3 + 1]) * drawScaleY * 0.5f;
+    const int width = imageInfo[ImageInfoIndex(image, kImageInfoWidth)];
+    const int height = imageInfo[ImageInfoIndex(image, kImageInfoHeight)];
+    const float halfW = imageScale * static_cast<float>(width) * drawScaleX * 0.5f;
+    const float halfH = imageScale * static_cast<float>(height) * drawScaleY * 0.5f;
     for (int i = 0; i < touches; ++i) {
         if (InsideCentred(static_cast<float>(touchX[i]), static_cast<float>(touchY[i]), x, y, halfW,
                           halfH)) {

@@ -1,6 +1,8 @@
 // The credits text: 39 lines, the last one ("End") never scrolled into view.
 #include "game/credit_text.h"
 
+#include <iterator>
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -9,7 +11,7 @@ namespace {
 
 const char *const kAuthor = "the Tesselon team";
 
-const char *const kLines[kCreditLines] = {
+const char *const kLines[] = {
     "",
     "A Game by",
     kAuthor,
@@ -50,6 +52,7 @@ const char *const kLines[kCreditLines] = {
     "-=-=-",
     "End",
 };
+static_assert(std::size(kLines) == kCreditLines, "one text for every credits line");
 
 }  // namespace
 

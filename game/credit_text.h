@@ -5,6 +5,9 @@
 
 // Lines of the credits text.
 constexpr int kCreditLines = 39;
+// Lines the credits box scrolls through, over and over: all but the last,
+// "End", which is never shown.
+constexpr int kCreditLinesScrolled = kCreditLines - 1;
 
-// The 39 lines of the credits text, one element per line.
+// The kCreditLines lines of the credits text, one element per line.
 Array<String> bb_credits_Text();

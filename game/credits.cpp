@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/assets.h"
+#include "game/credit_text.h"
 #include "game/myapp.h"
 #include "graphics/device.h"
 #include "host/app.h"
@@ -36,9 +37,6 @@ constexpr float kLinePitch = 16.0f;
 constexpr float kFadeDistance = 40.0f;
 constexpr float kFadeStart = 0.3f;
 constexpr float kTextScale = 0.8f;
-// Lines shown: CreditText less its last line.
-constexpr int kCreditLinesShown = 38;
-
 static_assert(kCreditDials == 6, "three figures on each of the two upper dials");
 
 // A colour component from a ramp value: truncated, then limited to 0..255.
@@ -163,8 +161,8 @@ int c_MyApp::p_CreditBox() {
         if (f < 0) f = 0;
         if (f > 1) f = 1;
         p_Alpha(1 - f);
-        int64_t index = (static_cast<int64_t>(k) + creditsLine) % kCreditLinesShown;
-        if (index < 0) index += kCreditLinesShown;
+        int64_t index = (static_cast<int64_t>(k) + creditsLine) % kCreditLinesScrolled;
+        if (index < 0) index += kCreditLinesScrolled;
         const String line = index < CreditText.Length() ? CreditText[index] : String();
         p_Text(W / 2 + 24, H / 2 - 24 * c + kLinePitch * k + creditsScroll, line, kTextScale,
                kTextScale);

@@ -1,12 +1,7 @@
-// The draw list: screens record 15-float records in virtual-screen pixels
-// while they update, and p_OnRender clears the window and replays the
-// records scaled by one uniform factor that makes one side of the 640 x 480
-// design screen fill the window.
-//
-// Record layout (index within a record): 0 op (image slot >= 0, or one of
-// the rectangle, ellipse and line op codes), 1 x, 2 y, 3 rotation, 4 scale x
-// / width / x radius / line end x, 5 scale y / height / y radius / line end
-// y, 6 frame, 7 alpha, 10-12 colour, 13 blend code. 8, 9 and 14 are unused.
+// The draw list: screens record 15-float records (draw_record.h) in
+// virtual-screen pixels while they update, and p_OnRender clears the window
+// and replays the records scaled by one uniform factor that makes one side
+// of the 640 x 480 design screen fill the window.
 //
 // A frame is worth drawing only when it differs from the one the window
 // shows: FrameChanged compares the list and everything else the replay
@@ -15,28 +10,9 @@
 
 #include <cstring>
 
+#include "game/draw_record.h"
 #include "game/rate_meter.h"
 #include "graphics/graphics.h"
-
-namespace {
-
-constexpr int kRecOp = 0;
-constexpr int kRecX = 1;
-constexpr int kRecY = 2;
-constexpr int kRecRotation = 3;
-constexpr int kRecA = 4;
-constexpr int kRecB = 5;
-constexpr int kRecFrame = 6;
-constexpr int kRecAlpha = 7;
-constexpr int kRecRed = 10;
-constexpr int kRecGreen = 11;
-constexpr int kRecBlue = 12;
-constexpr int kRecBlend = 13;
-
-constexpr int kBlendAdditiveCode = 3;
-constexpr int kResetBlendCode = 1;
-
-}  // namespace
 
 int c_MyApp::p_ResetDraw() {
     drawScaleX = 1.0f;
@@ -46,7 +22,7 @@ int c_MyApp::p_ResetDraw() {
     drawGreen = 255.0f;
     drawBlue = 255.0f;
     drawAlpha = 1.0f;
-    drawBlend = kResetBlendCode;
+    drawBlend = kDrawBlendReset;
     return 0;
 }
 
@@ -94,18 +70,18 @@ void c_MyApp::AppendRecord(float op, float x, float y, float a, float b, float f
     const float blue = drawBlue;
     const float blend = static_cast<float>(drawBlend);
     float *rec = drawList.Data() + length;
-    rec[kRecOp] = op;
-    rec[kRecX] = x;
-    rec[kRecY] = y;
-    rec[kRecRotation] = rotation;
-    rec[kRecA] = a;
-    rec[kRecB] = b;
-    rec[kRecFrame] = frame;
-    rec[kRecAlpha] = alpha;
-    rec[kRecRed] = red;
-    rec[kRecGreen] = green;
-    rec[kRecBlue] = blue;
-    rec[kRecBlend] = blend;
+    rec[kDrawRecOp] = op;
+    rec[kDrawRecX] = x;
+    rec[kDrawRecY] = y;
+    rec[kDrawRecRotation] = rotation;
+    rec[kDrawRecA] = a;
+    rec[kDrawRecB] = b;
+    rec[kDrawRecFrame] = frame;
+    rec[kDrawRecAlpha] = alpha;
+    rec[kDrawRecRed] = red;
+    rec[kDrawRecGreen] = green;
+    rec[kDrawRecBlue] = blue;
+    rec[kDrawRecBlend] = blend;
     drawListLength = length + kDrawRecordFloats;
 }
 
@@ -158,14 +134,14 @@ int c_MyApp::p_OnRender() {
     const float *list = drawList.Data();
     for (int at = 0; at + kDrawRecordFloats <= drawListLength; at += kDrawRecordFloats) {
         const float *rec = list + at;
-        bb_graphics_SetAlpha(rec[kRecAlpha]);
-        bb_graphics_SetColor(rec[kRecRed], rec[kRecGreen], rec[kRecBlue]);
+        bb_graphics_SetAlpha(rec[kDrawRecAlpha]);
+        bb_graphics_SetColor(rec[kDrawRecRed], rec[kDrawRecGreen], rec[kDrawRecBlue]);
         bb_graphics_SetBlend(bb_graphics_AlphaBlend);
-        if (rec[kRecBlend] == static_cast<float>(kBlendAdditiveCode)) {
+        if (rec[kDrawRecBlend] == static_cast<float>(kDrawBlendAdditive)) {
             bb_graphics_SetBlend(bb_graphics_AdditiveBlend);
         }
-        float op = rec[kRecOp];
-        float x = rec[kRecX], y = rec[kRecY], a = rec[kRecA], b = rec[kRecB];
+        float op = rec[kDrawRecOp];
+        float x = rec[kDrawRecX], y = rec[kDrawRecY], a = rec[kDrawRecA], b = rec[kDrawRecB];
         if (op == kDrawOpRect) {
             bb_graphics_DrawRect(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
         } else if (op == kDrawOpOval) {
@@ -179,9 +155,9 @@ int c_MyApp::p_OnRender() {
             if (slot >= kImageSlots) continue;
             c_Image *image = images[slot];
             if (!image) continue;
-            int frame = TruncToInt(rec[kRecFrame]);
+            int frame = TruncToInt(rec[kDrawRecFrame]);
             if (frame < 0 || frame >= image->frames.Length()) continue;
-            bb_graphics_DrawImage2(image, x * scaleX, y * scaleY, rec[kRecRotation],
+            bb_graphics_DrawImage2(image, x * scaleX, y * scaleY, rec[kDrawRecRotation],
                                    a * scaleX * imageScale, b * scaleY * imageScale, frame);
         }
     }

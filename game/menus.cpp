@@ -5,9 +5,9 @@
 // slides over the playing screen.
 #include <cmath>
 
-#include "game/angles.h"
 #include "game/assets.h"
 #include "game/myapp.h"
+#include "runtime/numeric.h"
 
 namespace {
 
@@ -193,7 +193,8 @@ int c_MyApp::p_Menu() {
 
     // Best and last scores of the mode, as many lines as fit.
     if (!boxOpen) {
-        const int lineAdvance = TruncToInt(imageInfo[3 * fontSlot + 1] * 1.5f);
+        const int lineAdvance =
+            TruncToInt(imageInfo[ImageInfoIndex(fontSlot, kImageInfoHeight)] * 1.5f);
         const int room = TruncToInt(H * 0.5f - 90.0f);
         int lines = lineAdvance > 0 ? room / lineAdvance : kMaxListLines;
         if (lines < 1) lines = 1;

@@ -8,11 +8,12 @@
 // the frame driver), draw_list.cpp, loader.cpp, controls.cpp, text.cpp,
 // gameplay.cpp, menus.cpp, game_over.cpp, badges.cpp, saved_data.cpp and
 // credits.cpp. Names they share: assets.h (image and sound slots and their
-// frames), angles.h, rate_meter.h and the constants below.
+// frames), draw_record.h, rate_meter.h and the constants below.
 #pragma once
 
 #include <vector>
 
+#include "game/draw_record.h"
 #include "game/globals.h"
 #include "host/app.h"
 #include "runtime/numeric.h"
@@ -33,7 +34,18 @@ public:
 // Sizes of the game object's tables.
 // ---------------------------------------------------------------------------
 constexpr int kImageSlots = 100;
-constexpr int kImageInfoInts = 300;  // frame width, frame height, frame count per slot
+// imageInfo holds kImageInfoPerSlot ints for each image slot: the frame
+// width, the frame height and the frame count, at these offsets; a font
+// slot holds its character advances in place of the frame size.
+constexpr int kImageInfoPerSlot = 3;
+constexpr int kImageInfoWidth = 0;
+constexpr int kImageInfoHeight = 1;
+constexpr int kImageInfoFrames = 2;
+constexpr int kImageInfoInts = kImageSlots * kImageInfoPerSlot;
+// Index in imageInfo of one value of an image slot.
+constexpr int ImageInfoIndex(int slot, int offset) {
+    return slot * kImageInfoPerSlot + offset;
+}
 constexpr int kSoundSlots = 100;
 constexpr int kBadgePopupSlots = 15;
 constexpr int kBadgeCount = 256;
@@ -49,8 +61,7 @@ constexpr int kScoreLists = 3;
 // The game mode every game is played and scored in.
 constexpr int kPlayedGameMode = 2;
 constexpr int kSfxChannelSlots = 33;
-constexpr int kDrawListFloats = 37500;
-constexpr int kDrawRecordFloats = 15;
+constexpr int kDrawListFloats = 37500;  // 2500 records (draw_record.h)
 // A record is appended only while the length is at most this.
 constexpr int kDrawListLastStart = 37484;
 constexpr int kTouchSlots = 10;
@@ -59,10 +70,7 @@ constexpr int kBoardInts = 1024;
 // The sentinel for an absent value; also the rectangle record's op code.
 constexpr int kAbsent = -3717;
 constexpr float kAbsentF = -3717.0f;
-// Op codes of the draw list's non-image records.
-constexpr float kDrawOpRect = -3717.0f;
-constexpr float kDrawOpOval = -3716.0f;
-constexpr float kDrawOpLine = -3715.0f;
+static_assert(kAbsentF == kDrawOpRect, "the absent value is the rectangle's op code");
 
 // Screen modes (screenMode).
 constexpr int kScreenNone = 0;

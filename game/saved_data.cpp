@@ -90,6 +90,11 @@ bool ChecksumMatches(uint32_t sum, const String &stored) {
     return static_cast<uint32_t>(ReadNumber(stored)) == sum;
 }
 
+// Reports how loading one record went: one line on standard output.
+void ReportRecord(bool ok, const std::string &loaded, const std::string &invalid) {
+    Print(String((ok ? loaded : invalid).c_str()));
+}
+
 }  // namespace
 
 int c_MyApp::p_Save() {
@@ -148,10 +153,8 @@ int c_MyApp::p_Load() {
         }
         const bool ok = ChecksumMatches(sum, fields[kSettingsCount]);
         c = kSettingsRecordFields;
-        if (ok) {
-            DebugLog(String("Settings Loaded"));
-        } else {
-            DebugLog(String("Settings Checksum Invalid"));
+        ReportRecord(ok, "Settings Loaded", "Settings Checksum Invalid");
+        if (!ok) {
             for (int i = 0; i < kSettingsCount; ++i) settings[i] = 0;
             settings[kSettingSound] = kSoundOn;
         }
@@ -172,10 +175,8 @@ int c_MyApp::p_Load() {
         }
         const bool ok = ChecksumMatches(sum, fields[c + kBadgeWords]);
         c += kBadgeWords + 1;
-        if (ok) {
-            DebugLog(String("Badges Loaded"));
-        } else {
-            DebugLog(String("Badge Checksum Invalid"));
+        ReportRecord(ok, "Badges Loaded", "Badge Checksum Invalid");
+        if (!ok) {
             for (int b = 0; b < kBadgeCount; ++b) badgeEarned[b] = false;
         }
     }
@@ -194,11 +195,9 @@ int c_MyApp::p_Load() {
         }
         const bool ok = ChecksumMatches(sum, fields[c + kScoreRecordValues]);
         c += kScoreRecordValues + 1;
-        const String label = String("Highscore ") + String(list);
-        if (ok) {
-            Print(label + String(" Loaded"));
-        } else {
-            Print(label + String(" Checksum Invalid"));
+        const std::string label = "Highscore " + std::to_string(list);
+        ReportRecord(ok, label + " Loaded", label + " Checksum Invalid");
+        if (!ok) {
             for (int k = 0; k < kScoresPerList; ++k) {
                 scoreTable[kScoresPerList * list + k] = 0;
                 scoreTable[kScoresPerList * list + kLastScoresOffset + k] = 0;

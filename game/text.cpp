@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/angles.h"
 #include "game/assets.h"
+#include "runtime/numeric.h"
 
 namespace {
 
@@ -41,8 +41,10 @@ int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
     const int n = text.Length();
     if (n == 0) return 0;
     const int slot = fontSlot >= 0 && fontSlot < kImageSlots ? fontSlot : 0;
-    const float w = static_cast<float>(imageInfo[slot * 3]) * drawScaleX;
-    const float h = static_cast<float>(imageInfo[slot * 3 + 1]) * drawScaleY;
+    const float w =
+        static_cast<float>(imageInfo[ImageInfoIndex(slot, kImageInfoWidth)]) * drawScaleX;
+    const float h =
+        static_cast<float>(imageInfo[ImageInfoIndex(slot, kImageInfoHeight)]) * drawScaleY;
     float dx, dy, mx, my, s, c;
     SinCosDegrees(90.0f - drawRotation, s, c);
     dx = s;

@@ -21,19 +21,12 @@ gxtkGraphics *bb_graphics_renderDevice = nullptr;
 
 namespace {
 
-// Degrees to radians, as a float.
-constexpr float kD2R = 0.017453292f;
-
 // Message for state and drawing calls outside the render step.
 constexpr const char *kOutsideRenderStep =
     "Rendering operations can only be performed inside OnRender";
 
 // Floats per saved matrix.
 constexpr int kMatrixFloats = 6;
-
-bool IsIdentity(float a, float b, float c, float d, float tx, float ty) {
-    return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f;
-}
 
 }  // namespace
 
@@ -168,7 +161,7 @@ int bb_graphics_SetMatrix(float a, float b, float c, float d, float tx, float ty
     ctx->d = d;
     ctx->tx = tx;
     ctx->ty = ty;
-    ctx->transformed = IsIdentity(a, b, c, d, tx, ty) ? 0 : 1;
+    ctx->transformed = gxtkIsIdentity(a, b, c, d, tx, ty) ? 0 : 1;
     ctx->matrixDirty = 1;
     return 0;
 }
@@ -197,7 +190,8 @@ int bb_graphics_Translate(float x, float y) {
 }
 
 int bb_graphics_Rotate(float degrees) {
-    double angle = static_cast<double>(degrees * kD2R);
+    // One float multiplication by pi / 180, then sine and cosine in double.
+    double angle = static_cast<double>(degrees * kRadiansPerDegreeF);
     float s = static_cast<float>(std::sin(angle));
     float c = static_cast<float>(std::cos(angle));
     return bb_graphics_Transform(c, -s, s, c, 0.0f, 0.0f);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "runtime/numeric.h"
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -17,7 +19,7 @@
 namespace {
 
 // 2 pi as a float; ellipse angles are computed in single precision.
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kTwoPi = 2.0f * kPiF;
 
 // Ellipse segment counts: at least this many, at most one batch of vertices.
 constexpr int kMinOvalSegments = 12;
@@ -127,13 +129,12 @@ int gxtkGraphics::SetMatrix(float ma, float mb, float mc, float md, float mtx, f
     d = md;
     tx = mtx;
     ty = mty;
-    transformed =
-        !(ma == 1.0f && mb == 0.0f && mc == 0.0f && md == 1.0f && mtx == 0.0f && mty == 0.0f);
+    transformed = !gxtkIsIdentity(ma, mb, mc, md, mtx, mty);
     return 0;
 }
 
 int gxtkGraphics::SetBlend(int blend) {
-    const int mode = blend == 1 ? kGxtkBlendAdditive : kGxtkBlendAlpha;
+    const int mode = blend == kGxtkBlendAdditive ? kGxtkBlendAdditive : kGxtkBlendAlpha;
     // Whatever is batched was stored under the current mode; it only has to
     // go out first when the mode really changes.
     if (mode == blendMode) return 0;

@@ -31,8 +31,10 @@ constexpr int kGxtkBatchLines = 2;
 constexpr int kGxtkBatchQuads = 4;
 constexpr int kGxtkBatchFan = 5;
 
-// Blend modes as the device tracks them (SetBlend maps 1 to additive and
-// every other value to alpha blending).
+// Blend modes: the codes SetBlend takes (1 additive, every other value
+// alpha blending), and the mode the device tracks before it has set one.
+// The graphics module's bb_graphics_AlphaBlend and bb_graphics_AdditiveBlend
+// are these codes.
 constexpr int kGxtkBlendUnknown = -1;
 constexpr int kGxtkBlendAlpha = 0;
 constexpr int kGxtkBlendAdditive = 1;
@@ -170,6 +172,12 @@ private:
     void Store(gxtkVertex &v, float x, float y);
     void StoreTextured(gxtkVertex &v, float x, float y, float u, float vv);
 };
+
+// True when the matrix (a, b, c, d, tx, ty) is exactly the identity
+// (1, 0, 0, 1, 0, 0); the device then stores vertices untransformed.
+constexpr bool gxtkIsIdentity(float a, float b, float c, float d, float tx, float ty) {
+    return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f;
+}
 
 // Packs colour components (0..255) under an alpha (0..1) as the device stores
 // them: bytes R, G, B, A of the premultiplied colour. Each byte is clamped to

@@ -18,9 +18,9 @@ class c_Image;
 // Constants
 // ---------------------------------------------------------------------------
 
-// Blend modes.
-constexpr int bb_graphics_AlphaBlend = 0;
-constexpr int bb_graphics_AdditiveBlend = 1;
+// Blend modes: the render device's codes.
+constexpr int bb_graphics_AlphaBlend = kGxtkBlendAlpha;
+constexpr int bb_graphics_AdditiveBlend = kGxtkBlendAdditive;
 
 // Floats in the matrix stack: 32 saved matrices of 6 floats.
 constexpr int kGraphicsMatrixStackFloats = 192;

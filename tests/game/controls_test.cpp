@@ -3,6 +3,7 @@
 // title menu's back-key rule and iCade letter decoding.
 #include <gtest/gtest.h>
 
+#include "game/draw_record.h"
 #include "input/input.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/game/support/recording_app.h"
@@ -116,8 +117,8 @@ TEST_F(ControlsTest, JoystickAxesAreStrictAtPointFour) {
 TEST_F(ControlsTest, ButtonEdgesAreStrict) {
     // A 64 x 64 frame at image scale 0.5 and draw scale 2: 64 virtual pixels
     // across, centred on (100, 200).
-    app->imageInfo[95 * 3] = 64;
-    app->imageInfo[95 * 3 + 1] = 64;
+    app->imageInfo[ImageInfoIndex(95, kImageInfoWidth)] = 64;
+    app->imageInfo[ImageInfoIndex(95, kImageInfoHeight)] = 64;
     app->imageScale = 0.5f;
     app->p_SetSize(2, -3717);
     struct Case {
@@ -138,8 +139,8 @@ TEST_F(ControlsTest, ButtonEdgesAreStrict) {
             EXPECT_EQ(app->p_Button(95, 100, 200, 3), c.hit);
             EXPECT_EQ(app->p_Button0(95, 100, 200, 3), slot == 0 && c.hit == 1);
             // Both draw the button, hit or not.
-            EXPECT_EQ(app->drawListLength, 30);
-            EXPECT_EQ(app->drawList[6], 3.0f);
+            EXPECT_EQ(app->drawListLength, 2 * kDrawRecordFloats);
+            EXPECT_EQ(app->drawList[kDrawRecFrame], 3.0f);
             app->pointerDown = 0;
             EXPECT_EQ(app->p_Button(95, 100, 200, 3), 0);
         }

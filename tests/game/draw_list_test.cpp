@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/draw_record.h"
 #include "game/rate_meter.h"
 #include "graphics/graphics.h"
 #include "tests/game/support/game_fixture.h"
@@ -15,8 +16,8 @@ namespace {
 using DrawListTest = GameFixture;
 
 std::vector<float> Record(c_MyApp *app, int index) {
-    std::vector<float> r(15);
-    for (int i = 0; i < 15; ++i) r[i] = app->drawList[index * 15 + i];
+    std::vector<float> r(kDrawRecordFloats);
+    for (int i = 0; i < kDrawRecordFloats; ++i) r[i] = app->drawList[index * kDrawRecordFloats + i];
     return r;
 }
 
@@ -33,6 +34,7 @@ TEST_F(DrawListTest, RecordLayoutOfTheThreeKinds) {
     app->p_Rect(11, 12, 13, 14);
     app->p_Oval(21, 22, 23, 24);
     ASSERT_EQ(app->drawListLength, 45);
+    // Written out index by index: this pins the layout draw_record.h names.
     const std::vector<std::vector<float>> expected = {
         {7, 100, 50, 45, 2, 3, 3, 0.25f, 99, 99, 10, 20, 30, 3, 99},
         {-3717, 11, 12, 45, 13, 14, 0, 0.25f, 99, 99, 10, 20, 30, 3, 99},
@@ -45,12 +47,12 @@ TEST_F(DrawListTest, The2499thRecordIsKeptAndThe2500thDropped) {
     app->p_CLS2D(0, 0, 0, 1);
     for (int i = 0; i < 2498; ++i) app->p_Rect(0, 0, 1, 1);
     app->p_Oval(5, 6, 7, 8);
-    EXPECT_EQ(app->drawListLength, 2499 * 15);
-    EXPECT_EQ(app->drawList[2498 * 15], -3716.0f);
+    EXPECT_EQ(app->drawListLength, 2499 * kDrawRecordFloats);
+    EXPECT_EQ(app->drawList[2498 * kDrawRecordFloats + kDrawRecOp], -3716.0f);
     app->p_DrawImg(1, 2, 3, 0);
     app->p_Rect(1, 2, 3, 4);
-    EXPECT_EQ(app->drawListLength, 2499 * 15);
-    EXPECT_EQ(app->drawList[2499 * 15], 0.0f);
+    EXPECT_EQ(app->drawListLength, 2499 * kDrawRecordFloats);
+    EXPECT_EQ(app->drawList[2499 * kDrawRecordFloats + kDrawRecOp], 0.0f);
     app->p_CLS2D(-3717, 0, 0, 0);
     EXPECT_EQ(app->drawListLength, 0);
 }
@@ -185,7 +187,7 @@ TEST_F(DrawListTest, RecordsOfOneKindAndBlendShareDrawCalls) {
         app->p_SetCol(static_cast<float>(i % 256), 255, 255, i % 2 ? 1.0f : 0.5f);
         app->p_DrawImg(1, static_cast<float>(i % 600), 100, static_cast<float>(i % 16));
     }
-    ASSERT_EQ(app->drawListLength, 2499 * 15);
+    ASSERT_EQ(app->drawListLength, 2499 * kDrawRecordFloats);
     Render();
     EXPECT_EQ(graphics->DrawCalls(), 1 + 10);
 }
@@ -220,13 +222,13 @@ TEST_F(DrawListTest, ReplayScalesImagesAndSkipsWhatCannotBeDrawn) {
     app->p_Loader();
     ASSERT_NE(static_cast<c_Image *>(app->images[1]), nullptr);
     app->p_CLS2D(0, 0, 0, 1);
-    app->p_DrawImg(1, 100, 100, 0);           // drawn: 128 px frame at scale 0.5 -> 64
-    app->p_DrawImg(1, 300, 100, 16);          // no frame 16
-    app->p_DrawImg(2, 300, 300, 0);           // empty slot
-    app->p_DrawImg(150, 300, 300, 0);         // beyond the table
-    app->p_Rect(-3000, 0, 1, 1);              // drawn off screen
-    app->drawList[app->drawListLength] = -5;  // unknown op code: nothing
-    app->drawListLength += 15;
+    app->p_DrawImg(1, 100, 100, 0);                        // drawn: 128 px frame at scale 0.5 -> 64
+    app->p_DrawImg(1, 300, 100, 16);                       // no frame 16
+    app->p_DrawImg(2, 300, 300, 0);                        // empty slot
+    app->p_DrawImg(150, 300, 300, 0);                      // beyond the table
+    app->p_Rect(-3000, 0, 1, 1);                           // drawn off screen
+    app->drawList[app->drawListLength + kDrawRecOp] = -5;  // unknown op code: nothing
+    app->drawListLength += kDrawRecordFloats;
     std::vector<unsigned char> px = RenderAndRead();
     EXPECT_EQ(graphics->DrawCalls(), 3);
     int rgb[3];
@@ -243,11 +245,11 @@ TEST_F(DrawListTest, LineOpCodeIsReplayed) {
     app->p_SetCol(0, 255, 0, 1);
     app->p_Rect(0, 0, 1, 1);
     float *rec = app->drawList.Data();
-    rec[0] = -3715;
-    rec[1] = 10;
-    rec[2] = 40.5f;
-    rec[4] = 100;
-    rec[5] = 40.5f;
+    rec[kDrawRecOp] = -3715;
+    rec[kDrawRecX] = 10;
+    rec[kDrawRecY] = 40.5f;
+    rec[kDrawRecA] = 100;
+    rec[kDrawRecB] = 40.5f;
     std::vector<unsigned char> px = RenderAndRead();
     int rgb[3];
     PixelAt(px, 640, 50, 40, rgb);

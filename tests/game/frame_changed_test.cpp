@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/draw_record.h"
 #include "graphics/graphics.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(FrameChangedTest, EachThingTheReplayReadsMakesOneNewFrame) {
         std::function<void()> change;
     };
     const std::vector<Case> cases = {
-        {"one value of one record", [&] { app->drawList[15 + 1] += 1.0f; }},
+        {"one value of one record", [&] { app->drawList[kDrawRecordFloats + kDrawRecX] += 1.0f; }},
         {"a record more", [&] { app->p_Oval(5, 5, 5, 5); }},
         {"the clear colour", [&] { drawScene(31); }},
         {"the image scale", [&] { app->imageScale *= 2.0f; }},

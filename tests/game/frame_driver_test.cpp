@@ -3,6 +3,7 @@
 // and suspend/resume.
 #include <gtest/gtest.h>
 
+#include "game/draw_record.h"
 #include "input/input.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/game/support/recording_app.h"
@@ -171,18 +172,18 @@ TEST_F(FrameDriverTest, F10TogglesTheOverlayDrawnOnTopOfTheScreen) {
     Update();
     EXPECT_EQ(DebugMode, 1);
     // The screen's rectangle comes first, then one record per character.
-    ASSERT_GT(app->drawListLength, 15);
-    EXPECT_EQ(app->drawList[0], kDrawOpRect);
-    EXPECT_EQ(app->drawList[15], 90.0f);
+    ASSERT_GT(app->drawListLength, kDrawRecordFloats);
+    EXPECT_EQ(app->drawList[kDrawRecOp], kDrawOpRect);
+    EXPECT_EQ(app->drawList[kDrawRecordFloats + kDrawRecOp], 90.0f);
     // "<fps>:1.0,1.0": the last character is a '0' at y jscrh - 16.
-    const int last = app->drawListLength - 15;
-    EXPECT_EQ(app->drawList[last + 6], static_cast<float>('0' - 32));
-    EXPECT_EQ(app->drawList[last + 2], jscrh - 16.0f + 0.5f * 10.0f);
+    const int last = app->drawListLength - kDrawRecordFloats;
+    EXPECT_EQ(app->drawList[last + kDrawRecFrame], static_cast<float>('0' - 32));
+    EXPECT_EQ(app->drawList[last + kDrawRecY], jscrh - 16.0f + 0.5f * 10.0f);
 
     Tap(KeyCode::F10);
     Update();
     EXPECT_EQ(DebugMode, 0);
-    EXPECT_EQ(app->drawListLength, 15);
+    EXPECT_EQ(app->drawListLength, kDrawRecordFloats);
 }
 
 TEST_F(FrameDriverTest, UpdateRateMeasurement) {

@@ -235,33 +235,36 @@ TEST_F(Gameplay, FirstWallAtTheTwentySixthStepShownAsFrameTwelveForNineteen) {
     }
 }
 
-// The sixteen wall patterns, written out: character 8 * row + column is '1'
-// for a wall cell.
-constexpr const char *kExpectedWalls[16] = {
-    "0000110000001000100000001100000000000011000000010001000000110000",
-    "0011000000010000000000010000001111000000100000000000100000001100",
-    "0000000000010000001111000000010001100110001101000001000000000000",
-    "0000000001110000010000000101011000000010000100100001111000000000",
-    "0000000001100100000001100011001000000000000110000000001000000000",
-    "0000000000000000000000000001100000011000000100000000000000000000",
-    "0000000000111100001001000000000000000000000110000011110000000000",
-    "0000000001101010010000000000001001000000000000100101011000000000",
-    "0000000000100000001011000010000000100000001011000010000000000000",
-    "0001000000000100010000000000100000000010100000000000000100100000",
-    "0000000000000000011111000001000000010000000100000111000000000000",
-    "0000000000100100001001000110011000000000001111000010010000000000",
-    "0000000001110110001001000010110000101000001000100110111000000000",
-    "0000000000000000001101000010000000000100001011000000000000000000",
-    "0000000001110110010000100000001001000000010000100110111000000000",
-    "0000000001011010000100000110001001000110000010000101101000000000",
+// The sixteen wall patterns are the game's own, read through p_GetWall
+// (character 8 * row + column is '1' for a wall cell). Their content is held
+// here by each pattern's FNV-1a hash and its count of wall cells, so that a
+// changed pattern fails without the table being written twice.
+struct WallPatternCheck {
+    std::uint32_t hash;
+    int wallCells;
 };
+constexpr WallPatternCheck kWallPatternChecks[16] = {
+    {0x85ea7c4du, 12}, {0xe5482f6du, 12}, {0x8d5272a7u, 14}, {0x13fc5fa6u, 15},
+    {0x46e893beu, 11}, {0xbc9f36deu, 5},  {0xf787e3cdu, 12}, {0xc59e1a5du, 12},
+    {0x4ce818c5u, 10}, {0xc0d982c1u, 8},  {0x8f71ae64u, 11}, {0x5ecee11bu, 14},
+    {0x8051be1au, 19}, {0xf7fedd45u, 8},  {0xf5cfdc25u, 16}, {0x4041cda5u, 16},
+};
+
+std::uint32_t Fnv1a(const std::string &text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : text) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    return h;
+}
 
 TEST_F(Gameplay, WallPatternsMatchTheTableInBothOrientations) {
     StartPlaying();
     // The board step draws the pattern number r = p_Rand(1, 16) and then
     // the orientation o = p_Rand(1, 2) as its last two draws; replaying the
     // generator tells which (r, o) came. Steps run until every one of the
-    // 32 combinations has been checked against the written table.
+    // 32 combinations has been checked against its pattern check.
     bool seen[16][2] = {};
     int combinations = 0;
     for (int trial = 0; trial < 3000 && combinations < 32; ++trial) {
@@ -285,14 +288,17 @@ TEST_F(Gameplay, WallPatternsMatchTheTableInBothOrientations) {
         const int r = app->p_Rand(1, 16);
         const int o = app->p_Rand(1, 2);
         ASSERT_TRUE(r >= 1 && r <= 16 && (o == 1 || o == 2)) << r << " " << o;
-        const std::string expected = kExpectedWalls[r - 1];
         SCOPED_TRACE("pattern " + std::to_string(r) + ", orientation " + std::to_string(o));
 
         bb_random_Seed = patternSeed;
         const String pattern = app->p_GetWall();
-        std::string got;
-        for (int i = 0; i < pattern.Length(); ++i) got += static_cast<char>(pattern[i]);
-        EXPECT_EQ(got, expected);
+        std::string expected;
+        for (int i = 0; i < pattern.Length(); ++i) expected += static_cast<char>(pattern[i]);
+        ASSERT_EQ(expected.size(), 64u);
+        ASSERT_EQ(expected.find_first_not_of("01"), std::string::npos) << expected;
+        const WallPatternCheck &check = kWallPatternChecks[r - 1];
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), '1'), check.wallCells) << expected;
+        EXPECT_EQ(Fnv1a(expected), check.hash) << expected;
         for (int x = 0; x < 8; ++x) {
             for (int y = 0; y < 8; ++y) {
                 // o = 1 reads the pattern transposed.

@@ -97,6 +97,26 @@ TEST_F(ModuleTest, TranslateThenRotateMapsAsLocalCoordinates) {
     EndFrame();
 }
 
+TEST_F(ModuleTest, RotateConvertsDegreesWithOneFloatMultiplication) {
+    // degrees * 0.017453292f in float, then sine and cosine in double: at
+    // 10 and 271.5 degrees multiplying by pi and dividing by 180 instead
+    // would change the last bit of the matrix.
+    for (float degrees : {10.0f, 271.5f, 45.0f, -60.0f}) {
+        SCOPED_TRACE(degrees);
+        BeginFrame();
+        bb_graphics_Rotate(degrees);
+        const double angle = static_cast<double>(degrees * 0.017453292f);
+        const float s = static_cast<float>(std::sin(angle));
+        const float c = static_cast<float>(std::cos(angle));
+        const c_GraphicsContext *g = bb_graphics_context;
+        EXPECT_EQ(g->a, c);
+        EXPECT_EQ(g->b, -s);
+        EXPECT_EQ(g->c, s);
+        EXPECT_EQ(g->d, c);
+        EndFrame();
+    }
+}
+
 TEST_F(ModuleTest, StateFunctionsReachTheDeviceAtOnce) {
     BeginFrame();
     bb_graphics_SetColor(255, 0, 0);

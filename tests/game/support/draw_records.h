@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/draw_record.h"
 #include "game/myapp.h"
 
 // One record of the draw list.
@@ -17,8 +18,9 @@ inline std::vector<DrawRecord> DrawRecords(c_MyApp *app) {
     std::vector<DrawRecord> out;
     const Array<float> &l = app->drawList;
     for (int at = 0; at + kDrawRecordFloats <= app->drawListLength; at += kDrawRecordFloats) {
-        out.push_back({l[at], l[at + 1], l[at + 2], l[at + 4], l[at + 5], l[at + 6], l[at + 7],
-                       l[at + 10], l[at + 11], l[at + 12]});
+        out.push_back({l[at + kDrawRecOp], l[at + kDrawRecX], l[at + kDrawRecY], l[at + kDrawRecA],
+                       l[at + kDrawRecB], l[at + kDrawRecFrame], l[at + kDrawRecAlpha],
+                       l[at + kDrawRecRed], l[at + kDrawRecGreen], l[at + kDrawRecBlue]});
     }
     return out;
 }
