@@ -118,6 +118,7 @@ extern gxtkGraphics *bb_graphics_renderDevice;  // the device, only during the r
 
 int bb_graphics_BeginRender();
 int bb_graphics_EndRender();
+// Not called by this game (the frame stores the device itself); interface.
 int bb_graphics_SetGraphicsDevice(gxtkGraphics *device);
 
 // ---------------------------------------------------------------------------
@@ -137,6 +138,8 @@ int bb_graphics_SetFont(c_Image *font, int firstChar);
 // ---------------------------------------------------------------------------
 
 int bb_graphics_SetMatrix(float a, float b, float c, float d, float tx, float ty);
+// The array forms take a, b, c, d, tx, ty in elements 0 to 5; this game
+// calls neither, they are the module's interface.
 int bb_graphics_SetMatrix2(Array<float> m);
 int bb_graphics_Transform(float a, float b, float c, float d, float tx, float ty);
 int bb_graphics_Transform2(Array<float> m);

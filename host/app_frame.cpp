@@ -103,7 +103,7 @@ void c_GameDelegate::RenderGame() {
         } else {
             bb_app__app->p_OnRender();
         }
-        bb_graphics_renderDevice = nullptr;
+        gc_assign(bb_graphics_renderDevice, static_cast<gxtkGraphics *>(nullptr));
     }
     graphics->EndRender();
 }

@@ -44,7 +44,7 @@ void HostWindowSize(int *width, int *height) {
 BBGlfwGame *BBGlfwGame::_glfwGame = nullptr;
 
 BBGlfwGame::BBGlfwGame(GLFWwindow *window, HostPlatform *platform)
-    : _window(window), _platform(platform) {
+    : _platform(platform) {
     if (!_platform) {
         _platform = new GlfwPlatform(window);
         _ownsPlatform = true;

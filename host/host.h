@@ -108,9 +108,9 @@ protected:
 // ---------------------------------------------------------------------------
 class BBGlfwGame : public BBGame {
 public:
-    // window: the GLFW window the host drives (null: GLFW's current context
-    // window). platform: the loop's clock/poll/window seam (null: GLFW over
-    // that window; the host then owns it).
+    // window: the GLFW window the host drives (null: none, as in tests
+    // without a display). platform: the seam to the window system (null:
+    // GLFW over that window, owned by the host).
     explicit BBGlfwGame(GLFWwindow *window = nullptr, HostPlatform *platform = nullptr);
     ~BBGlfwGame() override;
 
@@ -154,7 +154,6 @@ public:
     static BBGlfwGame *_glfwGame;
 
 protected:
-    GLFWwindow *_window = nullptr;
     HostPlatform *_platform = nullptr;
     bool _ownsPlatform = false;
     // Forwards the platform's window events to the callbacks above.

@@ -1,5 +1,7 @@
-// Input module: the bb_input_ functions the game calls, each asking the
-// device in `bb_input_device`.
+// Input module: the bb_input_ functions, each asking the device in
+// `bb_input_device`. This game reads the device directly and calls none of
+// them; they are the runtime's input interface, kept whole and reached by
+// tests/input/input_device_test.cpp.
 #pragma once
 
 #include "input/device.h"

@@ -1,6 +1,8 @@
 #!/bin/sh
-# test.sh: checks and runs every test. First the quick check that the C and
-# C++ sources are formatted (scripts/check-format.sh); then the builds, all
+# test.sh: checks and runs every test. First the quick checks: that the C
+# and C++ sources are formatted (scripts/check-format.sh) and that every
+# library includes only the libraries below it that cmake/layers.txt names
+# (scripts/check-layers.py); then the builds, all
 # with warnings as errors in our own code (TESSELON_WERROR): the normal build
 # (unit, display and end-to-end tests), the tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, then the libFuzzer targets
@@ -12,6 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/deps.sh"
 "$root/scripts/check-format.sh"
+python3 "$root/scripts/check-layers.py"
 
 "$root/scripts/build.sh" "$root/build" -DTESSELON_WERROR=ON
 "$root/scripts/build.sh" "$root/build-asan" -DTESSELON_WERROR=ON \

@@ -144,6 +144,36 @@ TEST_F(ModuleTest, StateFunctionsReachTheDeviceAtOnce) {
     EndFrame();
 }
 
+// The module's interface that the game never calls: the array forms of the
+// matrix calls, the additive blend and choosing the device.
+TEST_F(ModuleTest, TheInterfaceTheGameLeavesUnusedWorks) {
+    BeginFrame();
+    Array<float> m(6);
+    const float values[6] = {2, 0, 0, 3, 10, 20};
+    for (int i = 0; i < 6; ++i) m[i] = values[i];
+    bb_graphics_SetMatrix2(m);
+    EXPECT_EQ(Map(1, 1), std::make_pair(12.0f, 23.0f));
+    bb_graphics_Transform2(m);  // the same matrix again, applied locally
+    EXPECT_EQ(Map(1, 1), std::make_pair(34.0f, 89.0f));
+
+    bb_graphics_SetBlend(bb_graphics_AdditiveBlend);
+    EXPECT_EQ(device->blendMode, kGxtkBlendAdditive);
+    GLint source = 0, dest = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &dest);
+    EXPECT_EQ(source, GL_ONE);
+    EXPECT_EQ(dest, GL_ONE);
+    bb_graphics_SetBlend(bb_graphics_AlphaBlend);
+    EXPECT_EQ(device->blendMode, kGxtkBlendAlpha);
+    EndFrame();
+
+    gxtkGraphics *const current = bb_graphics_device;
+    gxtkGraphics *other = new gxtkGraphics;
+    bb_graphics_SetGraphicsDevice(other);
+    EXPECT_EQ(bb_graphics_device, other);
+    bb_graphics_SetGraphicsDevice(current);
+}
+
 // Runs a call in a child whose stdin is empty, so a runtime error's
 // debugger prompt ends the process at once, with its report on stderr.
 template <class F>

@@ -64,6 +64,21 @@ public:
         renderDeviceAtRender = bb_graphics_renderDevice;
         return 0;
     }
+    int p_OnLoading() override {
+        calls.push_back("loading");
+        return 0;
+    }
+};
+
+// A render device whose BeginRender gives a chosen answer (this host's own
+// device always answers 1, render normally).
+class AnsweringGraphics : public gxtkGraphics {
+public:
+    int answer = 1;
+    int BeginRender() override {
+        gxtkGraphics::BeginRender();
+        return answer;
+    }
 };
 
 // An event source, to fill the root that holds the one being polled.
@@ -169,6 +184,26 @@ TEST_F(FrameTest, TheRenderDeviceIsCurrentOnlyDuringTheFrame) {
     EXPECT_EQ(app->renderDeviceAtRender, bb_graphics_device);
     EXPECT_NE(app->renderDeviceAtRender, nullptr);
     EXPECT_EQ(bb_graphics_renderDevice, nullptr);
+}
+
+// The frame's three answers to BeginRender: 0 draws nothing, 2 asks for the
+// loading screen, anything else for the frame.
+TEST_F(FrameTest, BeginRenderChoosesBetweenNothingTheLoadingScreenAndTheFrame) {
+    host->StartGame();
+    AnsweringGraphics *device = new AnsweringGraphics;
+    gc_assign(bb_app__delegate->graphics, static_cast<gxtkGraphics *>(device));
+    gc_assign(bb_graphics_device, static_cast<gxtkGraphics *>(device));
+    const struct {
+        int answer;
+        std::vector<std::string> calls;
+    } cases[] = {{0, {}}, {2, {"loading"}}, {1, {"render"}}};
+    for (const auto &c : cases) {
+        app->calls.clear();
+        device->answer = c.answer;
+        host->RenderGame();
+        EXPECT_EQ(app->calls, c.calls) << "BeginRender answered " << c.answer;
+        EXPECT_EQ(bb_graphics_renderDevice, nullptr);
+    }
 }
 
 TEST_F(FrameTest, AFullCollectionKeepsTheFrameAndQueuesTheRootsInOrder) {
