@@ -7,6 +7,7 @@
 #include "host/app.h"
 #include "host/command_line.h"
 #include "host/fullscreen.h"
+#include "host/glfw_errors.h"
 #include "host/host.h"
 #include "host/platform.h"
 
@@ -28,13 +29,16 @@ void BBVantixGame::Main(int argc, const char **argv) {
     const CommandLine options = ParseCommandLine(argc, argv);
     HandleCommandLine(options);
 
+    InstallGlfwErrorRecorder();
     if (!glfwInit()) {
         puts("glfwInit failed");
+        ReportWindowFailure(WindowFailure::Init);
         exit(-1);
     }
     GLFWwindow *window = OpenGameWindow();
     if (!window) {
         puts("glfwOpenWindow failed");
+        ReportWindowFailure(WindowFailure::Window);
         exit(-1);
     }
     if (options.fullscreen) EnterFullscreen(window);
