@@ -9,6 +9,7 @@
 #include "host/fullscreen.h"
 #include "host/glfw_errors.h"
 #include "host/host.h"
+#include "host/instance_lock.h"
 #include "host/platform.h"
 
 // ---------------------------------------------------------------------------
@@ -35,6 +36,9 @@ void BBVantixGame::Main(int argc, const char **argv) {
         ReportWindowFailure(WindowFailure::Init);
         exit(-1);
     }
+    // Before the window opens and long before the state is read; a start
+    // without a display leaves the folder as it was.
+    ClaimDataFolder();
     GLFWwindow *window = OpenGameWindow();
     if (!window) {
         puts("glfwOpenWindow failed");
