@@ -6,7 +6,9 @@
 #include "host/command_line.h"
 #include "host/host.h"
 #include "host/platform/fullscreen.h"
+#include "host/platform/glfw_errors.h"
 #include "host/platform/glfw_window.h"
+#include "host/platform/instance_lock.h"
 #include "host/window_icon.h"
 
 // ---------------------------------------------------------------------------
@@ -27,13 +29,19 @@ void BBVantixGame::Main(int argc, const char **argv) {
     const CommandLine options = ParseCommandLine(argc, argv);
     HandleCommandLine(options);
 
+    InstallGlfwErrorRecorder();
     if (!WindowSystemInit()) {
         puts("glfwInit failed");
+        ReportWindowFailure(WindowFailure::Init);
         exit(-1);
     }
+    // Before the window opens and long before the state is read; a start
+    // without a display leaves the folder as it was.
+    ClaimDataFolder();
     GLFWwindow *window = OpenGameWindow(LoadGameWindowIcons());
     if (!window) {
         puts("glfwOpenWindow failed");
+        ReportWindowFailure(WindowFailure::Window);
         exit(-1);
     }
     if (options.fullscreen) EnterFullscreen(window);
