@@ -1,20 +1,39 @@
 #!/bin/sh
-# Installs the Debian packages Tesselon needs to build, run and test.
-# apt-get runs only when something is missing, so a second run is quick.
+# deps.sh [play|test]
+# Installs the Debian packages Tesselon needs: `play` those that build and
+# run the game (compiler, CMake, GLFW, OpenGL, OpenAL, the stb headers),
+# `test` (the default) those and everything the tests, benchmarks, fuzzing
+# and packaging checks use as well. apt-get runs only when something is
+# missing, so a second run is quick (one dpkg-query call).
 set -eu
 
-PACKAGES="build-essential cmake pkg-config
-libglfw3-dev libgl-dev libopenal-dev libstb-dev
+PLAY_PACKAGES="build-essential cmake pkg-config
+libglfw3-dev libgl-dev libopenal-dev libstb-dev"
+
+TEST_PACKAGES="$PLAY_PACKAGES
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth openbox wmctrl xdotool x11-utils imagemagick
 clang libclang-rt-14-dev clang-format sox vorbis-tools python3
 desktop-file-utils strace valgrind file lintian appstream"
 
+case "${1:-test}" in
+  play) PACKAGES=$PLAY_PACKAGES ;;
+  test) PACKAGES=$TEST_PACKAGES ;;
+  *)
+    echo "usage: $0 [play|test]" >&2
+    exit 2
+    ;;
+esac
+
+# dpkg-query names the packages it knows, one a line, and fails when it
+# does not know one: those are missing too.
+# shellcheck disable=SC2086
+installed=$(dpkg-query -W -f='${Status} ${Package}\n' $PACKAGES 2>/dev/null |
+  sed -n 's/^install ok installed //p' | tr '\n' ' ' || true)
 missing=""
 for p in $PACKAGES; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  case "$status" in
-    *"install ok installed"*) ;;
+  case " $installed " in
+    *" $p "*) ;;
     *) missing="$missing $p" ;;
   esac
 done
