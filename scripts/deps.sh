@@ -7,10 +7,10 @@
 # missing, so a second run is quick (one dpkg-query call).
 set -eu
 
-# libasound2 and libpulse0 are OpenAL Soft's ways to the sound card; a
-# desktop has them, a bare system would otherwise run the game silent.
+# libasound2 is OpenAL Soft's way to the sound card (a desktop routes it to
+# its sound server); without it a bare system runs the game silent.
 PLAY_PACKAGES="build-essential cmake pkg-config
-libglfw3-dev libgl-dev libopenal-dev libstb-dev libasound2 libpulse0"
+libglfw3-dev libgl-dev libopenal-dev libstb-dev libasound2"
 
 TEST_PACKAGES="$PLAY_PACKAGES
 libgtest-dev libgmock-dev libbenchmark-dev
