@@ -30,8 +30,8 @@ bool PointerTapUnseen(c_InputDevice *device) {
     return false;
 }
 
-// A move of the pointer with no button pressed: kept back while a tap is
-// unseen, so the update that sees the tap sees it where it happened.
+// A pointer move: kept back while a mouse tap is unseen, so the update that
+// sees the tap sees it where it happened.
 void MovePointer(c_InputDevice *device, float x, float y) {
     if (PointerTapUnseen(device)) {
         device->pointerMoveHeld = true;
