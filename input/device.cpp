@@ -14,6 +14,44 @@ bool ValidKey(int key) {
     return key >= 1 && key < KeyCode::Count;
 }
 
+// Mouse buttons 0 to 2 are key codes 1 to 3.
+constexpr int kMouseButtonKeys[] = {KeyCode::MouseLeft, KeyCode::MouseRight, KeyCode::MouseMiddle};
+
+// The pointer: the mouse and touch 0 share one position.
+void SetPointer(c_InputDevice *device, float x, float y) {
+    device->mouseX = x;
+    device->mouseY = y;
+    device->touchX[0] = x;
+    device->touchY[0] = y;
+}
+
+// A mouse button was tapped and no update has seen it yet.
+bool PointerTapUnseen(c_InputDevice *device) {
+    for (int key : kMouseButtonKeys) {
+        if (device->keyReleaseHeld[key]) return true;
+    }
+    return false;
+}
+
+// A pointer move: kept back while a mouse tap is unseen, so the update that
+// sees the tap sees it where it happened.
+void MovePointer(c_InputDevice *device, float x, float y) {
+    if (PointerTapUnseen(device)) {
+        device->pointerMoveHeld = true;
+        device->heldMouseX = x;
+        device->heldMouseY = y;
+        return;
+    }
+    device->pointerMoveHeld = false;
+    SetPointer(device, x, y);
+}
+
+// A press places the pointer at once; a move kept back before it is stale.
+void PressPointer(c_InputDevice *device, float x, float y) {
+    device->pointerMoveHeld = false;
+    SetPointer(device, x, y);
+}
+
 }  // namespace
 
 void input_SetHost(InputHost *host) {
@@ -53,6 +91,8 @@ c_InputDevice::c_InputDevice()
     : joysticks(kJoystickCount),
       keyIsDown(KeyCode::Count),
       keyHitCount(KeyCode::Count),
+      keyWentDown(KeyCode::Count),
+      keyReleaseHeld(KeyCode::Count),
       charQueue(kCharQueueSize),
       touchX(kTouchCount),
       touchY(kTouchCount) {}
@@ -66,6 +106,8 @@ void c_InputDevice::mark() {
     gc_mark_q(joysticks);
     gc_mark_q(keyIsDown);
     gc_mark_q(keyHitCount);
+    gc_mark_q(keyWentDown);
+    gc_mark_q(keyReleaseHeld);
     gc_mark_q(charQueue);
     gc_mark_q(touchX);
     gc_mark_q(touchY);
@@ -98,8 +140,21 @@ int c_InputDevice::p_BeginUpdate() {
     return 0;
 }
 
+// The update that saw a tap held is over: the tap's release and any pointer
+// move kept back behind it apply now.
 int c_InputDevice::p_EndUpdate() {
-    for (int i = 0; i < KeyCode::Count; ++i) keyHitCount[i] = 0;
+    for (int i = 0; i < KeyCode::Count; ++i) {
+        keyHitCount[i] = 0;
+        keyWentDown[i] = false;
+        if (keyReleaseHeld[i]) {
+            keyReleaseHeld[i] = false;
+            keyIsDown[i] = false;
+        }
+    }
+    if (pointerMoveHeld) {
+        pointerMoveHeld = false;
+        SetPointer(this, heldMouseX, heldMouseY);
+    }
     charReadIndex = 0;
     charWriteIndex = 0;
     return 0;
@@ -111,6 +166,11 @@ int c_InputDevice::p_EndUpdate() {
 
 // Key 1 (left mouse button) and key 384 (touch 0) are one key under two
 // codes: each press or release of one is applied to both.
+//
+// A press of a key that is up marks it as gone down since the last end of
+// update; a press of a key already down is a key repeat and only counts a
+// hit. A release of a key that went down since the last end of update
+// leaves it reading held until then, so the update in between sees the tap.
 int c_InputDevice::p_KeyEvent(int type, int data) {
     switch (type) {
         case BBGameEvent::KeyPressed:
@@ -122,8 +182,16 @@ int c_InputDevice::p_KeyEvent(int type, int data) {
                                                     : 0;
             for (int key : {data, mirror}) {
                 if (key == 0) continue;
-                keyIsDown[key] = pressed;
-                if (pressed) keyHitCount[key] += 1;
+                if (pressed) {
+                    if (!keyIsDown[key] || keyReleaseHeld[key]) keyWentDown[key] = true;
+                    keyIsDown[key] = true;
+                    keyReleaseHeld[key] = false;
+                    keyHitCount[key] += 1;
+                } else if (keyWentDown[key]) {
+                    keyReleaseHeld[key] = true;
+                } else {
+                    keyIsDown[key] = false;
+                }
             }
             break;
         }
@@ -143,19 +211,17 @@ int c_InputDevice::p_MouseEvent(int type, int button, float x, float y) {
     switch (type) {
         case BBGameEvent::MousePressed:
             p_KeyEvent(BBGameEvent::KeyPressed, button + 1);
+            PressPointer(this, x, y);
             break;
         case BBGameEvent::MouseReleased:
             p_KeyEvent(BBGameEvent::KeyReleased, button + 1);
-            return 0;  // a release does not move the pointer
+            break;  // a release does not move the pointer
         case BBGameEvent::MouseMoved:
+            MovePointer(this, x, y);
             break;
         default:
-            return 0;
+            break;
     }
-    mouseX = x;
-    mouseY = y;
-    touchX[0] = x;
-    touchY[0] = y;
     return 0;
 }
 
@@ -173,12 +239,16 @@ int c_InputDevice::p_TouchEvent(int type, int index, float x, float y) {
             return 0;
     }
     if (index < 0 || index >= kTouchCount) return 0;
+    if (index == 0) {
+        if (type == BBGameEvent::TouchPressed) {
+            PressPointer(this, x, y);
+        } else {
+            MovePointer(this, x, y);
+        }
+        return 0;
+    }
     touchX[index] = x;
     touchY[index] = y;
-    if (index == 0) {
-        mouseX = x;
-        mouseY = y;
-    }
     return 0;
 }
 

@@ -4,6 +4,13 @@
 //
 // Keyboard keys, mouse buttons, joystick buttons and touches share one key
 // space of codes 1 to 511.
+//
+// A key pressed and released again before any update has seen it down (a
+// tap shorter than one update) reads as held during the next update and as
+// released from the update after: the game derives press edges from held
+// state, so a tap must be held for one update to be seen at all. Several
+// taps between two updates read as one held update; their hit count still
+// counts every press.
 #pragma once
 
 #include "input/key_codes.h"
@@ -36,6 +43,8 @@ public:
     Array<c_JoyState *> joysticks;  // 4 joysticks
     Array<bool> keyIsDown;          // per key code
     Array<int> keyHitCount;         // presses since the last end of update
+    Array<bool> keyWentDown;        // went from up to down since the last end of update
+    Array<bool> keyReleaseHeld;     // released, but reads held until the next end of update
     int charReadIndex = 0;
     int charWriteIndex = 0;
     Array<int> charQueue;  // characters typed since the last end of update
@@ -46,6 +55,12 @@ public:
     float accelX = 0;
     float accelY = 0;
     float accelZ = 0;
+    // A pointer move that came after a tapped mouse button's release: kept
+    // back until the end of the update that sees the tap, so that update
+    // sees the tap where it happened.
+    bool pointerMoveHeld = false;
+    float heldMouseX = 0;
+    float heldMouseY = 0;
 
     c_InputDevice();
     // Creates the four joystick states.

@@ -72,6 +72,7 @@ TEST_F(ControlsTest, BindingTableWithICadeOffAndOn) {
                 EXPECT_FALSE(app->p_PlayKey(other)) << "key " << b.key << " control " << other;
             }
             KeyUp(b.key);
+            input->p_EndUpdate();  // a key released before any update reads held until then
         }
     }
     // Any other iCade value reads every control as released.

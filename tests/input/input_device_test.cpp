@@ -40,11 +40,12 @@ TEST_F(InputDevice, HitsCountEveryPressUntilTheEndOfUpdate) {
         input->p_KeyEvent(KeyReleased, KeyCode::A);
     }
     EXPECT_EQ(input->p_KeyHit(KeyCode::A), 2);
-    EXPECT_FALSE(input->p_KeyDown(KeyCode::A));
+    EXPECT_TRUE(input->p_KeyDown(KeyCode::A));  // taps read held until the end of update
     input->p_KeyEvent(KeyPressed, KeyCode::Z);
     input->p_EndUpdate();
     EXPECT_EQ(input->p_KeyHit(KeyCode::A), 0);
     EXPECT_EQ(input->p_KeyHit(KeyCode::Z), 0);
+    EXPECT_FALSE(input->p_KeyDown(KeyCode::A));
     EXPECT_TRUE(input->p_KeyDown(KeyCode::Z));  // held state persists
 }
 
@@ -55,6 +56,7 @@ TEST_F(InputDevice, LeftMouseButtonAndFirstTouchAreOneKey) {
     EXPECT_EQ(input->p_KeyHit(KeyCode::Touch0), 1);
     EXPECT_EQ(input->p_MouseX(), 10);
     EXPECT_EQ(input->p_TouchY(0), 20);
+    input->p_EndUpdate();  // an update sees the press
 
     input->p_MouseEvent(MouseMoved, -1, 30, 40);
     EXPECT_EQ(input->p_MouseX(), 30);
@@ -76,11 +78,110 @@ TEST_F(InputDevice, LeftMouseButtonAndFirstTouchAreOneKey) {
     EXPECT_TRUE(input->p_KeyDown(KeyCode::Touch0 + 3));
     EXPECT_EQ(input->p_TouchX(3), 7);
     EXPECT_EQ(input->p_MouseX(), 5);  // only touch 0 moves the mouse
+    input->p_EndUpdate();
     input->p_TouchEvent(TouchMoved, 0, 9, 9);
     EXPECT_EQ(input->p_MouseY(), 9);
     input->p_TouchEvent(TouchReleased, 0, 100, 100);
     EXPECT_FALSE(input->p_KeyDown(KeyCode::MouseLeft));
     EXPECT_EQ(input->p_TouchX(0), 9);
+}
+
+// ---------------------------------------------------------------------------
+// Taps shorter than one update
+// ---------------------------------------------------------------------------
+
+// Events for one key between two updates ('p' press, 'r' release), then what
+// the update that follows reads.
+struct UpdateStep {
+    const char *events;
+    bool down;
+    int hits;
+};
+
+struct TapCase {
+    const char *name;
+    int key;
+    std::vector<UpdateStep> updates;
+};
+
+TEST_F(InputDevice, ATapReadsHeldForExactlyTheNextUpdate) {
+    const TapCase cases[] = {
+        {"tap", KeyCode::A, {{"pr", true, 1}, {"", false, 0}, {"", false, 0}}},
+        {"two taps", KeyCode::A, {{"prpr", true, 2}, {"", false, 0}}},
+        {"tap, then pressed again", KeyCode::A, {{"prp", true, 2}, {"", true, 0}, {"r", false, 0}}},
+        {"taps across two updates", KeyCode::A, {{"pr", true, 1}, {"pr", true, 1}, {"", false, 0}}},
+        {"tap released twice", KeyCode::A, {{"prr", true, 1}, {"", false, 0}}},
+        {"held, then released", KeyCode::A, {{"p", true, 1}, {"", true, 0}, {"r", false, 0}}},
+        {"held, released and tapped",
+         KeyCode::A,
+         {{"p", true, 1}, {"rpr", true, 1}, {"", false, 0}}},
+        // A key repeat of a held key is no new press: its release is not held back.
+        {"held, repeat and release", KeyCode::Left, {{"p", true, 1}, {"pr", false, 1}}},
+        {"release alone", KeyCode::A, {{"r", false, 0}}},
+        // The window's close button sends the close request as a tap.
+        {"close request", KeyCode::CloseRequest, {{"pr", true, 1}, {"", false, 0}}},
+    };
+    for (const TapCase &c : cases) {
+        for (size_t u = 0; u < c.updates.size(); ++u) {
+            const UpdateStep &step = c.updates[u];
+            SCOPED_TRACE(std::string(c.name) + ", update " + std::to_string(u + 1));
+            for (const char *e = step.events; *e; ++e)
+                input->p_KeyEvent(*e == 'p' ? KeyPressed : KeyReleased, c.key);
+            input->p_BeginUpdate();
+            EXPECT_EQ(input->p_KeyDown(c.key), step.down);
+            EXPECT_EQ(input->p_KeyHit(c.key), step.hits);
+            input->p_EndUpdate();
+        }
+        EXPECT_TRUE(HeldKeys().empty()) << c.name;
+    }
+}
+
+TEST_F(InputDevice, AMouseTapIsSeenWhereItHappened) {
+    // A click arrives as move, press and release; the pointer may move on
+    // before the update.
+    input->p_MouseEvent(MouseMoved, -1, 10, 20);
+    input->p_MouseEvent(MousePressed, 0, 10, 20);
+    input->p_MouseEvent(MouseReleased, 0, 10, 20);
+    input->p_MouseEvent(MouseMoved, -1, 300, 400);
+    input->p_BeginUpdate();
+    EXPECT_EQ(HeldKeys(), (std::vector<int>{KeyCode::MouseLeft, KeyCode::Touch0}));
+    EXPECT_EQ(input->p_KeyHit(KeyCode::Touch0), 1);
+    EXPECT_EQ(input->p_MouseX(), 10);
+    EXPECT_EQ(input->p_MouseY(), 20);
+    EXPECT_EQ(input->p_TouchX(0), 10);
+    input->p_EndUpdate();
+
+    input->p_BeginUpdate();
+    EXPECT_TRUE(HeldKeys().empty());
+    EXPECT_EQ(input->p_MouseX(), 300);
+    EXPECT_EQ(input->p_TouchY(0), 400);
+    input->p_EndUpdate();
+
+    // A held button drags the pointer at once; a new press places it.
+    input->p_MouseEvent(MousePressed, 0, 1, 2);
+    input->p_EndUpdate();
+    input->p_MouseEvent(MouseMoved, -1, 5, 6);
+    EXPECT_EQ(input->p_MouseX(), 5);
+    input->p_MouseEvent(MouseReleased, 0, 5, 6);
+    EXPECT_TRUE(HeldKeys().empty());
+    input->p_MouseEvent(MousePressed, 2, 7, 8);
+    input->p_MouseEvent(MouseReleased, 2, 7, 8);
+    input->p_MouseEvent(MouseMoved, -1, 50, 60);
+    input->p_MouseEvent(MousePressed, 1, 70, 80);
+    EXPECT_EQ(input->p_MouseX(), 70);
+    input->p_EndUpdate();
+    EXPECT_EQ(HeldKeys(), std::vector<int>{KeyCode::MouseRight});
+    EXPECT_EQ(input->p_MouseY(), 80);
+
+    // A touch tap on slot 0 is a tap of the left button too.
+    input->p_TouchEvent(TouchPressed, 0, 30, 31);
+    input->p_TouchEvent(TouchReleased, 0, 30, 31);
+    input->p_TouchEvent(TouchMoved, 0, 90, 91);
+    EXPECT_TRUE(input->p_KeyDown(KeyCode::MouseLeft));
+    EXPECT_EQ(input->p_MouseX(), 30);
+    input->p_EndUpdate();
+    EXPECT_FALSE(input->p_KeyDown(KeyCode::MouseLeft));
+    EXPECT_EQ(input->p_MouseX(), 90);
 }
 
 TEST_F(InputDevice, TypedCharactersAndNavigationKeysQueueInOrder) {
@@ -234,6 +335,7 @@ TEST_F(InputDevice, GlfwKeysTranslateThroughTheTable) {
         std::vector<int> expectChars;
         if (c.chr) expectChars.push_back(c.chr);
         EXPECT_EQ(QueuedChars(), expectChars);
+        input->p_EndUpdate();  // an update sees the press
         BBGlfwGame::OnKey(c.glfwKey, GLFW_RELEASE);
         EXPECT_TRUE(HeldKeys().empty());
         input->p_EndUpdate();
@@ -260,6 +362,7 @@ TEST_F(InputDevice, MouseButtonsBecomeKeysOneToThree) {
     BBGlfwGame::OnMouseButton(GLFW_MOUSE_BUTTON_4, GLFW_PRESS);
     BBGlfwGame::OnMouseButton(-1, GLFW_PRESS);
     EXPECT_EQ(HeldKeys(), (std::vector<int>{1, 2, 3, KeyCode::Touch0}));
+    input->p_EndUpdate();
     BBGlfwGame::OnMouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE);
     EXPECT_EQ(HeldKeys(), (std::vector<int>{1, 3, KeyCode::Touch0}));
 }

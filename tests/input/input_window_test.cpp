@@ -74,11 +74,14 @@ TEST_F(InputWindow, KeysAndTextReachTheDevice) {
     Run("xdotool type --window " + id + " ab");
     ASSERT_TRUE(PollUntil([&] {
         return input->p_KeyHit(KeyCode::Up) == 1 && input->p_KeyHit(KeyCode::A) == 1 &&
-               input->p_KeyHit(KeyCode::A + 1) == 1 && !input->p_KeyDown(KeyCode::A + 1);
+               input->p_KeyHit(KeyCode::A + 1) == 1 && input->keyReleaseHeld[KeyCode::A + 1];
     }));
-    EXPECT_FALSE(input->p_KeyDown(KeyCode::Up));
+    // Each key went up again before any update: each reads held until the end of update.
+    EXPECT_TRUE(input->p_KeyDown(KeyCode::Up));
     EXPECT_EQ(QueuedChars(), (std::vector<int>{0x10000 | KeyCode::Up, 'a', 'b'}));
     input->p_EndUpdate();
+    EXPECT_FALSE(input->p_KeyDown(KeyCode::Up));
+    EXPECT_FALSE(input->p_KeyDown(KeyCode::A + 1));
 
     Run("xdotool key --window " + id + " shift+x Escape");
     ASSERT_TRUE(PollUntil([&] { return input->p_KeyHit(KeyCode::Escape) == 1; }));
@@ -92,12 +95,17 @@ TEST_F(InputWindow, ClicksAndPointerReachTheDevice) {
     // Sent to the window itself, so no other window on the display can take it.
     Run("xdotool click --window " + id + " 1");
     ASSERT_TRUE(PollUntil([&] {
-        return input->p_KeyHit(KeyCode::MouseLeft) == 1 && !input->p_KeyDown(KeyCode::MouseLeft);
+        return input->p_KeyHit(KeyCode::MouseLeft) == 1 &&
+               input->keyReleaseHeld[KeyCode::MouseLeft];
     }));
     EXPECT_EQ(input->p_KeyHit(KeyCode::Touch0), 1);
+    EXPECT_TRUE(input->p_KeyDown(KeyCode::Touch0));  // the click reads held until the end of update
     EXPECT_EQ(input->p_MouseX(), 120);
     EXPECT_EQ(input->p_MouseY(), 80);
     EXPECT_EQ(input->p_TouchX(0), 120);
+    input->p_EndUpdate();
+    EXPECT_FALSE(input->p_KeyDown(KeyCode::MouseLeft));
+    EXPECT_FALSE(input->p_KeyDown(KeyCode::Touch0));
 }
 
 }  // namespace
