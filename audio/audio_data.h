@@ -32,7 +32,9 @@ struct DecodedAudio {
 // Functions
 // ---------------------------------------------------------------------------
 
-// PCM WAV: a RIFF/WAVE file with its "fmt " chunk first.
+// PCM WAV (plain or with the extensible format tag and the PCM sub-format):
+// a RIFF/WAVE file whose "fmt " chunk comes before its "data" chunk, other
+// chunks anywhere, odd chunks with or without their pad byte.
 unsigned char *DecodeWav(FILE *file, DecodedAudio *out);
 
 // Ogg Vorbis, decoded to signed 16-bit samples. The identification and

@@ -285,9 +285,9 @@ class Game:
     def click(self, x, y, button=1):
         run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button))
 
-    # The game reads held keys and buttons once per update, so a press and
-    # release between two updates would go unseen: these hold them for
-    # `hold` seconds.
+    # The game reads held keys and buttons once per update; a press and
+    # release between two updates reads as held for one update. These hold
+    # them for `hold` seconds, as a person does.
 
     def hold_key(self, key, hold, timed=False):
         """Holds a key down for `hold` seconds, within one xdotool run. With
