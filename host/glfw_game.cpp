@@ -43,8 +43,7 @@ void HostWindowSize(int *width, int *height) {
 
 BBGlfwGame *BBGlfwGame::_glfwGame = nullptr;
 
-BBGlfwGame::BBGlfwGame(GLFWwindow *window, HostPlatform *platform)
-    : _platform(platform) {
+BBGlfwGame::BBGlfwGame(GLFWwindow *window, HostPlatform *platform) : _platform(platform) {
     if (!_platform) {
         _platform = new GlfwPlatform(window);
         _ownsPlatform = true;
