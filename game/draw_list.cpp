@@ -106,11 +106,6 @@ int c_MyApp::p_OnRender() {
 
     int w = bb_graphics_device->Width();
     int h = bb_graphics_device->Height();
-    bb_graphics_SetColor(clearRed, clearGreen, clearBlue);
-    bb_graphics_SetAlpha(clearAlpha);
-    bb_graphics_DrawRect(-1.0f, -1.0f, static_cast<float>(w) + 2.0f, static_cast<float>(h) + 2.0f);
-    bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
-    bb_graphics_SetAlpha(1.0f);
 
     // A window with no area (minimised to nothing, or mid-resize) would give
     // a zero scale and a virtual screen of NaN: keep the last good scale and
@@ -131,38 +126,72 @@ int c_MyApp::p_OnRender() {
         landscape = jscrh > jscrw ? 0 : 1;
     }
 
+    // Planned before anything is drawn: measuring draws nothing but may
+    // leave another blend behind.
+    const int age = bb_app__game ? bb_app__game->BackBufferAge() : 0;
+    const FrameDamage damage = PlanFrameDamage(age, w, h);
+    bb_graphics_SetBlend(bb_graphics_AlphaBlend);
     const float *list = drawList.Data();
-    for (int at = 0; at + kDrawRecordFloats <= drawListLength; at += kDrawRecordFloats) {
-        const float *rec = list + at;
-        bb_graphics_SetAlpha(rec[kDrawRecAlpha]);
-        bb_graphics_SetColor(rec[kDrawRecRed], rec[kDrawRecGreen], rec[kDrawRecBlue]);
-        bb_graphics_SetBlend(bb_graphics_AlphaBlend);
-        if (rec[kDrawRecBlend] == static_cast<float>(kDrawBlendAdditive)) {
-            bb_graphics_SetBlend(bb_graphics_AdditiveBlend);
+    const int records = drawListLength / kDrawRecordFloats;
+    if (damage.whole) {
+        DrawClear(w, h);
+        for (int r = 0; r < records; ++r) DrawRecord(list + r * kDrawRecordFloats);
+    } else {
+        // Each rectangle again, clipped to it, with only the records that
+        // reach into it; the rectangles are disjoint, so no pixel is drawn
+        // twice. The clear is a record like the others here.
+        for (const WindowRect &rect : damage.rects) {
+            bb_graphics_SetScissor(static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                   static_cast<float>(rect.width), static_cast<float>(rect.height));
+            DrawClear(w, h);
+            for (int r = 0; r < records; ++r) {
+                if (BoxTouches(frameBounds[static_cast<size_t>(r)], rect))
+                    DrawRecord(list + r * kDrawRecordFloats);
+            }
         }
-        float op = rec[kDrawRecOp];
-        float x = rec[kDrawRecX], y = rec[kDrawRecY], a = rec[kDrawRecA], b = rec[kDrawRecB];
-        if (op == kDrawOpRect) {
-            bb_graphics_DrawRect(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
-        } else if (op == kDrawOpOval) {
-            bb_graphics_DrawEllipse(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
-        } else if (op == kDrawOpLine) {
-            bb_graphics_DrawLine(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
-        } else if (op > -1.0f) {
-            // Slots beyond the image table and frames the image does not
-            // have draw nothing, like an empty slot.
-            int slot = TruncToInt(op);
-            if (slot >= kImageSlots) continue;
-            c_Image *image = images[slot];
-            if (!image) continue;
-            int frame = TruncToInt(rec[kDrawRecFrame]);
-            if (frame < 0 || frame >= image->frames.Length()) continue;
-            bb_graphics_DrawImage2(image, x * scaleX, y * scaleY, rec[kDrawRecRotation],
-                                   a * scaleX * imageScale, b * scaleY * imageScale, frame);
-        }
+        bb_graphics_SetScissor(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     }
+    if (bb_app__game) bb_app__game->SetFrameDamage(frameDamage);
     RememberPresentedFrame();
     return 0;
+}
+
+// The clear colour over the whole window, a pixel beyond each edge.
+void c_MyApp::DrawClear(int w, int h) {
+    bb_graphics_SetColor(clearRed, clearGreen, clearBlue);
+    bb_graphics_SetAlpha(clearAlpha);
+    bb_graphics_DrawRect(-1.0f, -1.0f, static_cast<float>(w) + 2.0f, static_cast<float>(h) + 2.0f);
+    bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
+    bb_graphics_SetAlpha(1.0f);
+}
+
+void c_MyApp::DrawRecord(const float *rec) {
+    bb_graphics_SetAlpha(rec[kDrawRecAlpha]);
+    bb_graphics_SetColor(rec[kDrawRecRed], rec[kDrawRecGreen], rec[kDrawRecBlue]);
+    bb_graphics_SetBlend(bb_graphics_AlphaBlend);
+    if (rec[kDrawRecBlend] == static_cast<float>(kDrawBlendAdditive)) {
+        bb_graphics_SetBlend(bb_graphics_AdditiveBlend);
+    }
+    float op = rec[kDrawRecOp];
+    float x = rec[kDrawRecX], y = rec[kDrawRecY], a = rec[kDrawRecA], b = rec[kDrawRecB];
+    if (op == kDrawOpRect) {
+        bb_graphics_DrawRect(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
+    } else if (op == kDrawOpOval) {
+        bb_graphics_DrawEllipse(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
+    } else if (op == kDrawOpLine) {
+        bb_graphics_DrawLine(x * scaleX, y * scaleY, a * scaleX, b * scaleY);
+    } else if (op > -1.0f) {
+        // Slots beyond the image table and frames the image does not
+        // have draw nothing, like an empty slot.
+        int slot = TruncToInt(op);
+        if (slot >= kImageSlots) return;
+        c_Image *image = images[slot];
+        if (!image) return;
+        int frame = TruncToInt(rec[kDrawRecFrame]);
+        if (frame < 0 || frame >= image->frames.Length()) return;
+        bb_graphics_DrawImage2(image, x * scaleX, y * scaleY, rec[kDrawRecRotation],
+                               a * scaleX * imageScale, b * scaleY * imageScale, frame);
+    }
 }
 
 void c_MyApp::RememberPresentedFrame() {
@@ -176,6 +205,22 @@ void c_MyApp::RememberPresentedFrame() {
     presentedImageScale = imageScale;
     for (int slot = 0; slot < kImageSlots; ++slot) presentedImages[slot] = images[slot];
     presentedTextures = gxtkTextureChanges();
+    presentedBounds.swap(frameBounds);
+    presentedWidth = bb_graphics_device->Width();
+    presentedHeight = bb_graphics_device->Height();
+    damageHistory.insert(damageHistory.begin(), frameDamage);
+    if (damageHistory.size() > static_cast<size_t>(kDamageHistory)) damageHistory.pop_back();
+}
+
+bool c_MyApp::PresentedStateDiffers() {
+    const float clear[4] = {clearRed, clearGreen, clearBlue, clearAlpha};
+    if (std::memcmp(clear, presentedClear, sizeof clear) != 0) return true;
+    if (std::memcmp(&imageScale, &presentedImageScale, sizeof imageScale) != 0) return true;
+    if (gxtkTextureChanges() != presentedTextures) return true;
+    for (int slot = 0; slot < kImageSlots; ++slot) {
+        if (images[slot] != presentedImages[slot]) return true;
+    }
+    return false;
 }
 
 // The window size is not compared here: the host renders after every
@@ -186,13 +231,7 @@ bool c_MyApp::FrameChanged() {
     // song in render frames: both need every render.
     if (DebugMode == 1 || HasMusic == 1) return true;
     if (presentedLength != drawListLength) return true;
-    const float clear[4] = {clearRed, clearGreen, clearBlue, clearAlpha};
-    if (std::memcmp(clear, presentedClear, sizeof clear) != 0) return true;
-    if (std::memcmp(&imageScale, &presentedImageScale, sizeof imageScale) != 0) return true;
-    if (gxtkTextureChanges() != presentedTextures) return true;
-    for (int slot = 0; slot < kImageSlots; ++slot) {
-        if (images[slot] != presentedImages[slot]) return true;
-    }
+    if (PresentedStateDiffers()) return true;
     return std::memcmp(drawList.Data(), presentedList.data(),
                        static_cast<size_t>(drawListLength) * sizeof(float)) != 0;
 }

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "game/damage.h"
 #include "game/draw_record.h"
 #include "game/globals.h"
 #include "host/app.h"
@@ -284,6 +285,16 @@ public:
     float presentedImageScale = 0.0f;
     c_Image *presentedImages[kImageSlots] = {};
     unsigned long presentedTextures = 0;
+    // For drawing only what changed (frame_damage.cpp): where each record
+    // of the presented list and of the list being drawn landed, the window
+    // size then, and the damage of the last frames shown, latest first.
+    std::vector<DamageBox> presentedBounds;
+    std::vector<DamageBox> frameBounds;
+    int presentedWidth = 0;
+    int presentedHeight = 0;
+    // What changed in the frame being drawn, and in the last frames shown.
+    FrameDamage frameDamage;
+    std::vector<FrameDamage> damageHistory;
 
     // Creates every table at its final size (myapp.cpp).
     c_MyApp();
@@ -380,6 +391,19 @@ private:
     void AppendRecord(float op, float x, float y, float a, float b, float frame);
     // Keeps what p_OnRender has just drawn for FrameChanged (draw_list.cpp).
     void RememberPresentedFrame();
+    // Whether anything but the records differs from the presented frame:
+    // clear colour, image scale, images or textures (draw_list.cpp).
+    bool PresentedStateDiffers();
+    // Draws the clear colour, or one record, through the graphics module
+    // (draw_list.cpp).
+    void DrawClear(int w, int h);
+    void DrawRecord(const float *rec);
+    // Drawing only what changed (frame_damage.cpp): what must be drawn over
+    // a back buffer of the given age for a window of w x h; sets
+    // frameDamage and, unless the whole frame is drawn, the bounds of every
+    // record in frameBounds. And the box one record covers as drawn.
+    FrameDamage PlanFrameDamage(int backBufferAge, int w, int h);
+    DamageBox MeasureRecord(const float *rec);
     // The title menu's score lists for the current table (menus.cpp).
     void UpdateMenuScoreLists(int lines, int base);
     // The resolution rules of p_Reload and p_Loader (loader.cpp).

@@ -226,6 +226,10 @@ int gxtkGraphics::Cls(float r, float g, float bl) {
 
 void gxtkGraphics::Flush() {
     if (batchCount == 0) return;
+    if (measuring) {
+        batchCount = 0;
+        return;
+    }
     if (batchSurface) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, batchSurface->texture);
@@ -277,6 +281,49 @@ void gxtkGraphics::Store(gxtkVertex &v, float x, float y) {
         v.y = y;
     }
     v.color = packedColor;
+    if (measuring) Measure(v.x, v.y);
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+// ---------------------------------------------------------------------------
+
+void gxtkGraphics::BeginMeasure() {
+    Flush();
+    measuring = true;
+    measuredAny = false;
+}
+
+// A vertex that is not a finite number may land anywhere: the box becomes
+// unbounded.
+void gxtkGraphics::Measure(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        measureX0 = measureY0 = -INFINITY;
+        measureX1 = measureY1 = INFINITY;
+        measuredAny = true;
+        return;
+    }
+    if (!measuredAny) {
+        measureX0 = measureX1 = x;
+        measureY0 = measureY1 = y;
+        measuredAny = true;
+        return;
+    }
+    measureX0 = std::fmin(measureX0, x);
+    measureY0 = std::fmin(measureY0, y);
+    measureX1 = std::fmax(measureX1, x);
+    measureY1 = std::fmax(measureY1, y);
+}
+
+bool gxtkGraphics::EndMeasure(float *x0, float *y0, float *x1, float *y1) {
+    batchCount = 0;
+    measuring = false;
+    if (!measuredAny) return false;
+    *x0 = measureX0;
+    *y0 = measureY0;
+    *x1 = measureX1;
+    *y1 = measureY1;
+    return true;
 }
 
 void gxtkGraphics::StoreTextured(gxtkVertex &v, float x, float y, float u, float vv) {

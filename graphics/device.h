@@ -128,11 +128,24 @@ public:
     // Frames ended (and handed to the host to show) since the device was made.
     long framesPresented = 0;
 
+    // Measuring: between BeginMeasure and EndMeasure the drawing calls
+    // compute their vertices as usual but draw nothing; the box around the
+    // vertices is kept instead (window pixels, unrounded).
+    bool measuring = false;
+    float measureX0 = 0, measureY0 = 0, measureX1 = 0, measureY1 = 0;
+    bool measuredAny = false;
+
     gxtkGraphics();
     void mark() override;
 
     virtual int Width();
     virtual int Height();
+
+    // Starts measuring (whatever is batched is drawn first).
+    void BeginMeasure();
+    // Stops measuring: false when nothing was drawn since BeginMeasure,
+    // else the box of every vertex stored, in window pixels.
+    bool EndMeasure(float *x0, float *y0, float *x1, float *y1);
     virtual int BeginRender();
     virtual void EndRender();
     virtual void DiscardGraphics();
@@ -170,6 +183,7 @@ private:
     // join the batch. Returns the first free vertex.
     gxtkVertex *Reserve(int kind, int capacity, gxtkSurface *surface);
     void Store(gxtkVertex &v, float x, float y);
+    void Measure(float x, float y);
     void StoreTextured(gxtkVertex &v, float x, float y, float u, float vv);
 };
 

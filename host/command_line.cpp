@@ -15,7 +15,7 @@ const char *const kProgramName = "tesselon";
 const char *const kVersion = TESSELON_VERSION;
 
 const char *const kUsage =
-    "Usage: tesselon [--fullscreen] [--render-every-frame]\n"
+    "Usage: tesselon [--fullscreen] [--render-every-frame] [--full-redraw]\n"
     "       tesselon --help | --version\n"
     "\n"
     "An arcade puzzle game: step across the board while the path behind you\n"
@@ -23,8 +23,10 @@ const char *const kUsage =
     "state in ./.vantixstate.\n"
     "\n"
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches)\n"
-    "  --render-every-frame  draw all 60 frames a second, also when the picture\n"
-    "                        stands still (more CPU; for comparisons)\n"
+    "  --render-every-frame  draw all 60 frames a second, each whole, also when\n"
+    "                        the picture stands still (more CPU; for comparisons)\n"
+    "  --full-redraw         draw and show each changed frame whole instead of\n"
+    "                        only the parts that changed (more CPU)\n"
     "  -h, --help            show this help and exit\n"
     "  --version             show the version and exit\n";
 
@@ -52,6 +54,10 @@ CommandLine ParseCommandLine(int argc, const char *const *argv) {
         }
         if (std::strcmp(arg, "--render-every-frame") == 0) {
             line.renderEveryFrame = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--full-redraw") == 0) {
+            line.fullRedraw = true;
             continue;
         }
         line.action = CommandLine::Action::Error;

@@ -1,5 +1,5 @@
-// The program's command line: --help, --version, --fullscreen and
-// --render-every-frame. Anything else is a usage error. Read before GLFW
+// The program's command line: --help, --version, --fullscreen,
+// --render-every-frame and --full-redraw. Anything else is a usage error. Read before GLFW
 // starts, so --help and --version work without a display.
 #pragma once
 
@@ -15,6 +15,7 @@ struct CommandLine {
     Action action = Action::Play;
     bool fullscreen = false;
     bool renderEveryFrame = false;
+    bool fullRedraw = false;
     // The argument that was not understood (Action::Error).
     std::string bad;
 };

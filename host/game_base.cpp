@@ -142,6 +142,7 @@ void BBGame::UpdateGame() {
 
 void BBGame::RenderGame() {
     if (!_started) return;
+    _frameDamage = FrameDamage();
     if (_delegate) Deliver(this, [this] { _delegate->RenderGame(); });
     PresentFrame();
     gc_collect();

@@ -86,7 +86,19 @@ int BBGlfwGame::Millisecs() {
 // ---------------------------------------------------------------------------
 
 void BBGlfwGame::PresentFrame() {
-    _platform->Present({});
+    _platform->Present(_frameDamage);
+}
+
+// Either of the two settings draws whole frames, swapped as without
+// partial drawing.
+void BBGlfwGame::SetRenderEveryFrame(bool every) {
+    _renderEveryFrame = every;
+    _platform->SetPartialDrawing(!_renderEveryFrame && !_fullRedraw);
+}
+
+void BBGlfwGame::SetFullRedraw(bool full) {
+    _fullRedraw = full;
+    _platform->SetPartialDrawing(!_renderEveryFrame && !_fullRedraw);
 }
 
 // ---------------------------------------------------------------------------

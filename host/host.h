@@ -11,12 +11,11 @@
 
 #include <cstdio>
 
+#include "host/platform/window.h"
 #include "input/input_host.h"
 #include "runtime/runtime.h"
 
 struct GLFWwindow;
-class HostPlatform;
-class WindowEvents;
 
 // ---------------------------------------------------------------------------
 // BBGameDelegate: what the host calls. Every operation does nothing here.
@@ -84,10 +83,21 @@ public:
     virtual void MotionEvent(int event, int data, float x, float y, float z);
     virtual void DiscardGraphics();
 
+    // What the back buffer holds as the frame being rendered starts: the
+    // number of frames shown since it was drawn (HostPlatform's
+    // BackBufferAge), 0 when the whole frame must be drawn.
+    int BackBufferAge() const { return _backBufferAge; }
+    // Called by the application while it renders: what changed since the
+    // frame shown before. Without a call the whole frame counts as changed.
+    void SetFrameDamage(const FrameDamage &damage) { _frameDamage = damage; }
+
     // The one host object (set by the constructor).
     static BBGame *_game;
 
 protected:
+    int _backBufferAge = 0;
+    FrameDamage _frameDamage;
+
     // Shows the frame RenderGame's delegate drew, before the collector
     // step; nothing here.
     virtual void PresentFrame() {}
@@ -133,9 +143,14 @@ public:
     // The run loop; returns when the window is no longer open.
     virtual void Run();
 
-    // Renders every frame instead of only those that differ from the one
-    // the window shows (off by default; for comparisons and benchmarks).
-    void SetRenderEveryFrame(bool every) { _renderEveryFrame = every; }
+    // Renders every frame, whole, instead of only those that differ from
+    // the one the window shows (off by default; for comparisons and
+    // benchmarks).
+    void SetRenderEveryFrame(bool every);
+    // Draws and presents whole frames instead of only what changed (off by
+    // default; partial drawing is also off where the window system cannot
+    // show part of a frame).
+    void SetFullRedraw(bool full);
 
     // The window's events, reduced by the platform to GLFW 3 key codes and
     // actions (a key repeat arrives as a press); each becomes input events
@@ -160,12 +175,16 @@ protected:
     WindowEvents *_windowEvents = nullptr;
     bool _iconified = false;
     bool _renderEveryFrame = false;
+    bool _fullRedraw = false;
     double _nextUpdateTime = 0.0;
     double _updatePeriod = 0.0;
 
     // Renders unless the window keeps the right picture already: no redraw
     // request from the window and no change in the game's frame.
     void RenderIfChanged();
+    // Renders one frame drawn over a back buffer of the given age (0: draw
+    // it whole).
+    void RenderOver(int backBufferAge);
     // Asks the platform to show the whole frame.
     void PresentFrame() override;
 };

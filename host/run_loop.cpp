@@ -29,7 +29,7 @@ void BBGlfwGame::Run() {
     InstallCallbacks();
 
     StartGame();
-    RenderGame();
+    RenderOver(0);
 
     for (;;) {
         platform.PollEvents();
@@ -76,7 +76,17 @@ void BBGlfwGame::Run() {
 
 // The window's redraw request is taken on every pass, so one that arrives
 // while the frame changes anyway is not left over for a later one.
+// A window that asked for a redraw may have lost what it showed: the frame
+// is drawn whole then.
 void BBGlfwGame::RenderIfChanged() {
     const bool redraw = _platform->TakeRedrawRequest();
-    if (_renderEveryFrame || redraw || FrameChanged()) RenderGame();
+    if (_renderEveryFrame || redraw || FrameChanged()) {
+        RenderOver(redraw || _renderEveryFrame ? 0 : _platform->BackBufferAge());
+    }
+}
+
+void BBGlfwGame::RenderOver(int backBufferAge) {
+    _backBufferAge = backBufferAge;
+    RenderGame();
+    _backBufferAge = 0;
 }

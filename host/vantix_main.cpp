@@ -49,6 +49,7 @@ void BBVantixGame::Main(int argc, const char **argv) {
     // Never deleted: the process ends through exit.
     BBVantixGame *game = new BBVantixGame(window);
     game->SetRenderEveryFrame(options.renderEveryFrame);
+    game->SetFullRedraw(options.fullRedraw);
     try {
         bb_std_main(argc, argv);
     } catch (ThrowableObject *ex) {

@@ -22,6 +22,9 @@ const char *const kWindowTitle = "Tesselon";
 
 constexpr double kNanosPerSecond = 1e9;
 
+// Frames shown by swapping at a new window size before copying starts.
+constexpr int kSwapsAtNewSize = 2;
+
 // The platform whose callbacks are installed (there is one window): the
 // callbacks record into it and forward through its events.
 GlfwPlatform *installedPlatform = nullptr;
@@ -121,8 +124,10 @@ bool GlfwPlatform::WindowActive() {
     return _window && glfwGetWindowAttrib(_window, GLFW_FOCUSED) != 0;
 }
 
+// Until a frame at a new size has been shown by copying, every pass asks
+// for one more whole frame.
 bool GlfwPlatform::TakeRedrawRequest() {
-    const bool redraw = _redraw;
+    const bool redraw = _redraw || _settling;
     _redraw = false;
     return redraw;
 }
@@ -184,9 +189,46 @@ void GlfwPlatform::CursorPos(int *x, int *y) {
     *y = static_cast<int>(cy);
 }
 
-// Whole frames only, so far: the buffers are swapped.
-void GlfwPlatform::Present(const std::vector<WindowRect> &) {
-    if (_window) glfwSwapBuffers(_window);
+void GlfwPlatform::Present(const FrameDamage &damage) {
+    if (!_window) return;
+    if (_partial) _glx.Probe(_window);
+    int width = 0, height = 0;
+    WindowSize(&width, &height);
+    // The first frames at a new size are swapped: the back buffer takes
+    // the new size only as the window system sees swaps, and copying from
+    // it before could reach past its end or leave an edge unshown.
+    if (width != _shownWidth || height != _shownHeight) {
+        _swapsAtSize = 0;
+        _settling = _partial && _glx.CanCopy();
+    }
+    _shownWidth = width;
+    _shownHeight = height;
+    if (_partial && _glx.CanCopy() && _swapsAtSize >= kSwapsAtNewSize) {
+        if (damage.whole) {
+            _glx.Copy(_window, {WindowRect{0, 0, width, height}}, height);
+        } else {
+            _glx.Copy(_window, damage.rects, height);
+        }
+        _backBufferKept = true;
+        _settling = false;
+        return;
+    }
+    glfwSwapBuffers(_window);
+    if (_swapsAtSize < kSwapsAtNewSize) ++_swapsAtSize;
+    _backBufferKept = false;
+}
+
+int GlfwPlatform::BackBufferAge() {
+    if (!_window || !_partial) return 0;
+    _glx.Probe(_window);
+    if (_glx.CanCopy()) return _backBufferKept ? 1 : 0;
+    return _glx.BufferAge(_window);
+}
+
+void GlfwPlatform::SetPartialDrawing(bool on) {
+    _partial = on;
+    _backBufferKept = false;
+    _settling = false;
 }
 
 void GlfwPlatform::SetCursorVisible(bool visible) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/platform/glx_present.h"
 #include "host/platform/window.h"
 
 // ---------------------------------------------------------------------------
@@ -32,7 +33,12 @@ public:
     bool TakeRedrawRequest() override;
     void WindowSize(int *width, int *height) override;
     void CursorPos(int *x, int *y) override;
-    void Present(const std::vector<WindowRect> &changed) override;
+    // With partial drawing on and GLX_MESA_copy_sub_buffer offered, a frame
+    // is shown by copying its changed rectangles (all of it when whole) out
+    // of the back buffer, which then still holds it; otherwise by a swap.
+    void Present(const FrameDamage &damage) override;
+    int BackBufferAge() override;
+    void SetPartialDrawing(bool on) override;
     void InstallCallbacks(WindowEvents *events) override;
     void SetCursorVisible(bool visible) override;
 
@@ -53,6 +59,17 @@ private:
     bool _redraw = false;
     int _width = 0;
     int _height = 0;
+    GlxPresenter _glx;
+    bool _partial = true;
+    // The last frame was shown by copying, so the back buffer still holds it.
+    bool _backBufferKept = false;
+    // The window size the last frame was shown at.
+    int _shownWidth = 0;
+    int _shownHeight = 0;
+    // Frames swapped since the size last changed, and whether whole frames
+    // are still wanted until one is shown by copying.
+    int _swapsAtSize = 0;
+    bool _settling = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,15 @@ struct WindowRect {
     int x, y, width, height;
 };
 
+// What changed in a frame since the frame shown before it.
+struct FrameDamage {
+    // Everything may have changed (the rectangles do not count then).
+    bool whole = true;
+    // Otherwise the changed parts, disjoint and inside the window; none
+    // means nothing changed.
+    std::vector<WindowRect> rects;
+};
+
 // One size of the window's icon: 8-bit RGBA pixels, rows top first.
 struct WindowIconImage {
     int width = 0;
@@ -77,11 +86,20 @@ public:
         *y = 0;
     }
 
-    // Shows the frame drawn into the current context's back buffer. The
-    // rectangles name what changed since the frame shown before; none means
-    // the whole window. A platform that cannot show part of a frame shows
-    // all of it.
-    virtual void Present(const std::vector<WindowRect> &changed) = 0;
+    // Shows the frame drawn into the current context's back buffer, of
+    // which the damage names what changed since the frame shown before. A
+    // platform that cannot show part of a frame shows all of it.
+    virtual void Present(const FrameDamage &damage) = 0;
+    // What the back buffer holds when a frame starts, as the number of
+    // presents since the frame it holds was drawn: 1 when presenting copies
+    // the frame out and leaves the back buffer as it was, N when the
+    // window system reports the age of a swapped buffer, 0 when unknown
+    // (the whole frame must be drawn).
+    virtual int BackBufferAge() { return 0; }
+    // Whether partial drawing may be used at all (on by default where the
+    // window system offers it); off, Present shows whole frames by swapping
+    // and BackBufferAge answers 0.
+    virtual void SetPartialDrawing(bool) {}
 
     // Connects the window's key, character, mouse-button, mouse-position and
     // close callbacks to events (which must outlive the window).

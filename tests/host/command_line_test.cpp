@@ -65,6 +65,18 @@ TEST(CommandLine, RenderEveryFrameGoesWithTheOtherOptions) {
     EXPECT_EQ(ParseCommandLine(2, misspelt).action, Action::Error);
 }
 
+TEST(CommandLine, FullRedrawGoesWithTheOtherOptions) {
+    const char *both[] = {"tesselon", "--full-redraw", "--render-every-frame"};
+    const CommandLine line = ParseCommandLine(3, both);
+    EXPECT_EQ(line.action, Action::Play);
+    EXPECT_TRUE(line.fullRedraw);
+    EXPECT_TRUE(line.renderEveryFrame);
+    const char *plain[] = {"tesselon", "--fullscreen"};
+    EXPECT_FALSE(ParseCommandLine(2, plain).fullRedraw);
+    const char *misspelt[] = {"tesselon", "--full-redraws"};
+    EXPECT_EQ(ParseCommandLine(2, misspelt).action, Action::Error);
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
     char buffer[256] = {};
     FILE *out = fmemopen(buffer, sizeof buffer - 1, "w");

@@ -333,4 +333,43 @@ TEST_F(RunLoopTest, MouseVisibilityGoesToTheWindow) {
     EXPECT_TRUE(platform.cursorVisible);
 }
 
+// Each render is shown once, with what the game said changed, and drawn
+// over the back buffer the platform reports, except when the window asked
+// for a redraw (then whole); a game that says nothing is shown whole.
+TEST_F(RunLoopTest, TheFramesDamageReachesThePlatformAndARedrawDrawsWhole) {
+    StartAt60Hz();
+    platform.backBufferAge = 1;
+    std::vector<int> ages;
+    int renders = 0;
+    delegate->onRender = [&] {
+        ages.push_back(host.BackBufferAge());
+        if (++renders % 2 == 0) {
+            FrameDamage damage;
+            damage.whole = false;
+            damage.rects = {WindowRect{renders, 2, 3, 4}};
+            host.SetFrameDamage(damage);
+        }
+    };
+    platform.script = [&](int batch) {
+        if (batch == 6) platform.redraw = true;
+    };
+    platform.maxBatches = 12;
+    host.Run();
+    ASSERT_EQ(static_cast<int>(platform.presented.size()), renders);
+    ASSERT_GE(renders, 4);
+    for (int i = 0; i < renders; ++i) {
+        const FrameDamage &shown = platform.presented[static_cast<size_t>(i)];
+        const int render = i + 1;
+        EXPECT_EQ(shown.whole, render % 2 != 0) << "render " << render;
+        if (!shown.whole) {
+            ASSERT_EQ(shown.rects.size(), 1u);
+            EXPECT_EQ(shown.rects[0].x, render);
+        }
+    }
+    // The first frame and the one the window asked for are drawn whole.
+    EXPECT_EQ(ages.front(), 0);
+    EXPECT_EQ(std::count(ages.begin(), ages.end(), 0), 2);
+    EXPECT_EQ(host.BackBufferAge(), 0);  // outside a render
+}
+
 }  // namespace

@@ -24,8 +24,10 @@ public:
     int maxBatches = 400;  // the window closes after this many, whatever the script
     std::vector<std::string> *log = nullptr;
     std::function<void(int batch)> script;
-    // What the host asked to present, one entry a frame (empty: whole).
-    std::vector<std::vector<WindowRect>> presented;
+    // What the host asked to present, one entry a frame.
+    std::vector<FrameDamage> presented;
+    // What BackBufferAge answers (0: the whole frame must be drawn).
+    int backBufferAge = 0;
 
     double Now() override { return now; }
     void Sleep(double seconds) override {
@@ -42,7 +44,8 @@ public:
         redraw = false;
         return was;
     }
-    void Present(const std::vector<WindowRect> &changed) override { presented.push_back(changed); }
+    void Present(const FrameDamage &damage) override { presented.push_back(damage); }
+    int BackBufferAge() override { return backBufferAge; }
     void InstallCallbacks(WindowEvents *) override { Log("callbacks"); }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
 
@@ -65,6 +68,7 @@ public:
     std::vector<std::string> *log = nullptr;
     std::function<void()> onStart;
     std::function<void()> onUpdate;
+    std::function<void()> onRender;
     // Answers FrameChanged (logged as "changed?"); null: the default answer.
     std::function<bool()> frameChanged;
 
@@ -78,7 +82,10 @@ public:
         Log("update");
         if (onUpdate) onUpdate();
     }
-    void RenderGame() override { Log("render"); }
+    void RenderGame() override {
+        Log("render");
+        if (onRender) onRender();
+    }
     bool FrameChanged() override {
         if (!frameChanged) return BBGameDelegate::FrameChanged();
         Log("changed?");

@@ -50,6 +50,12 @@ class TestHost : public BBVantixGame {
 public:
     TestHost(GLFWwindow *window, HostPlatform *platform) : BBVantixGame(window, platform) {}
     void MarkStarted() { _started = true; }
+    // Renders and presents as the run loop does: over the back buffer the
+    // platform reports (drawing only what changed where it can), or whole.
+    void RenderKept() { RenderOver(_platform->BackBufferAge()); }
+    void RenderWhole() { RenderOver(0); }
+    // What the last render said changed, as handed to the platform.
+    const FrameDamage &FrameDamageShown() const { return _frameDamage; }
 };
 
 class GameFixture : public ::testing::Test {
