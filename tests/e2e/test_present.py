@@ -1,8 +1,10 @@
-"""Frames are drawn only when they change. Whatever the game shows must
-still be what a fresh render draws: on every still screen (the credits box
-never stands still), after a resize, and after another window has covered
-it and gone away (the window system then asks for the picture again).
---render-every-frame draws every frame and must show the same pixels."""
+"""Frames are drawn only when they change, and then only the parts that
+changed. Whatever the game shows must still be what a fresh whole render
+draws: on every still screen (the credits box never stands still), after a
+resize, after a walk across the board, and after another window has
+covered it and gone away (the window system then asks for the picture
+again, which is drawn whole). --render-every-frame and --full-redraw draw
+whole frames and must show the same pixels."""
 
 import os
 import subprocess
@@ -13,6 +15,12 @@ import board
 import harness
 
 STILL_TIMEOUT = 15.0
+
+# Window positions at 640 by 480 (virtual and window pixels agree).
+BRAND_LOGO = (570, 440)
+TESTCARD_GREY_AT = (160, 320)  # a grey tile field of the credits box
+AWAY = (100, 100)              # a press here closes the credits box
+CREDITS_SCROLL = 2.0           # seconds the credits box is left scrolling
 
 
 def settled(p, what):
@@ -102,6 +110,76 @@ class PresentTest(unittest.TestCase):
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
         return shots
+
+    def walk(self, p, steps):
+        """Steps to a free neighbouring cell, one key at a time, each time
+        once the player rests on a cell."""
+        for _ in range(steps):
+            s = p.wait_still_board()
+            x, y = s.player()
+            for name, (dx, dy) in board.MOVES.items():
+                if s.free(x + dx, y + dy):
+                    p.key(name)
+                    break
+            else:
+                return
+
+    def credits_open_and_closed(self, game, p):
+        """Opens the credits box, lets its text scroll, and closes it."""
+        def grey():
+            r, g, b = p.shot().pixel(*TESTCARD_GREY_AT)
+            return all(abs(c - 128) <= 2 for c in (r, g, b))
+
+        p.press_at(*BRAND_LOGO)
+        harness.wait_for(grey, STILL_TIMEOUT, "the credits box")
+        time.sleep(CREDITS_SCROLL)
+        p.press_at(*AWAY)
+        harness.wait_for(lambda: not grey(), STILL_TIMEOUT, "the credits box to close")
+
+    def played(self, args=()):
+        """A game played through the changing screens: the credits box, a
+        walk, the pause panel, a resize in play and a game over. At each
+        settled checkpoint the picture must be the one an expose draws
+        whole. Returns the title menu's picture after the credits box; also
+        closes the game."""
+        game, p = self.start(args)
+        settled(p, "the title menu")
+        self.credits_open_and_closed(game, p)
+        shots = {"title after the credits box":
+                 self.check_comes_back(game, p, "the title after the credits box")}
+        p.key("Return")
+        self.walk(p, 12)
+        self.check_comes_back(game, p, "the board after a walk")
+        p.key("Escape")
+        p.wait_panel()
+        self.check_comes_back(game, p, "the pause panel during a game")
+        p.press_at(*board.RESUME_BUTTON)
+        p.wait_panel_gone()
+        game.resize(720, 540)
+        harness.wait_for(lambda: game.size() != (640, 480), 10, "the new size")
+        time.sleep(1.0)  # the artwork is loaded again for the new size
+        self.check_comes_back(game, p, "the board at 720x540")
+        game.resize(640, 480)
+        harness.wait_for(lambda: game.size() == (640, 480), 10, "the old size")
+        time.sleep(1.0)
+        self.walk(p, 6)
+        p.key("Escape")
+        p.wait_panel()
+        p.press_at(*board.QUIT_BUTTON)
+        p.wait_game_over()
+        p.wait_title()
+        # Its score lists hold this game's score, which differs between runs.
+        self.check_comes_back(game, p, "the title after a game")
+        game.close()
+        self.assertEqual(game.wait_exit(), 0, game.output())
+        return shots
+
+    def test_a_played_game_shows_what_whole_frames_draw(self):
+        in_parts = self.played()
+        whole = self.played(["--full-redraw"])
+        for name in in_parts:
+            self.assertTrue(in_parts[name] == whole[name],
+                            "the %s differs with --full-redraw" % name)
 
     def test_every_still_screen_comes_back_and_matches_rendering_every_frame(self):
         changed_only = self.screens()
