@@ -188,6 +188,7 @@ def summary(presses):
         "misses": len(presses) - len(latencies),
         "p50": percentile(latencies, 50),
         "p99": percentile(latencies, 99),
+        "min": min(latencies) if latencies else float("nan"),
         "max": max(latencies) if latencies else float("nan"),
         "mean": statistics.mean(latencies) if latencies else float("nan"),
         "p50_interval": median_interval(latencies),
@@ -247,15 +248,16 @@ def main():
         "%.1f s apart (uniform), a miss after %.0f ms without a change; captures with %s; "
         "seed %d.\n" % (options.rounds, options.presses, options.min_delay, options.max_delay,
                         1000 * options.timeout, m.capture, seed))
-    say("| program | presses | misses | p50 ms | p50, 95 % interval | p99 ms | max ms | mean ms |")
-    say("|---|---|---|---|---|---|---|---|")
+    say("| program | presses | misses | min ms | p50 ms | p50, 95 % interval | p99 ms | max ms "
+        "| mean ms |")
+    say("|---|---|---|---|---|---|---|---|---|")
     names = {"game": "game (`tesselon`), arrow keys walking the board",
              "reference": "reference: poll, clear, swap, sleep at 60 Hz"}
     for name in ("reference", "game"):
         s = summary(runs[name])
-        say("| %s | %d | %d | %.1f | %.1f to %.1f | %.1f | %.1f | %.1f |" % (
-            names[name], s["presses"], s["misses"], s["p50"], *s["p50_interval"], s["p99"],
-            s["max"], s["mean"]))
+        say("| %s | %d | %d | %.1f | %.1f | %.1f to %.1f | %.1f | %.1f | %.1f |" % (
+            names[name], s["presses"], s["misses"], s["min"], s["p50"], *s["p50_interval"],
+            s["p99"], s["max"], s["mean"]))
     say("")
     say("Per round:\n")
     say("| round | program | misses | p50 ms | p99 ms | max ms |")
