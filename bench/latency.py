@@ -145,9 +145,14 @@ class Measurer:
             presses = self.measure(game.window, RING)
             moved = sum(1 for latency, _ in presses if latency is not None)
             # Every press that changed the picture was a step round the ring.
+            # After a miss the keys no longer follow the ring from where the
+            # player stands, so the walk's end is unknown.
             where = p.wait_still_board().player()
             expected = ring_cell(moved)
-            if where != expected:
+            if moved < len(presses):
+                print("latency.py: %d presses missed; the player ended on %s"
+                      % (len(presses) - moved, where), file=sys.stderr)
+            elif where != expected:
                 raise RuntimeError("the player stands on %s, not on %s after %d steps: "
                                    "a press changed the picture without a step"
                                    % (where, expected, moved))
