@@ -16,7 +16,8 @@ TEST_PACKAGES="$PLAY_PACKAGES
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth openbox wmctrl xdotool x11-utils imagemagick
 clang libclang-rt-14-dev clang-format sox vorbis-tools python3
-desktop-file-utils strace valgrind file lintian appstream"
+desktop-file-utils strace valgrind file lintian appstream
+libxtst-dev libxdamage-dev"
 
 case "${1:-test}" in
   play) PACKAGES=$PLAY_PACKAGES ;;
