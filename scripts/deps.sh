@@ -9,8 +9,10 @@ set -eu
 
 # libasound2 is OpenAL Soft's way to the sound card (a desktop routes it to
 # its sound server); without it a bare system runs the game silent.
+# libx11-dev and libxrandr-dev: the window system's own headers, which
+# drawing only what changed reaches through GLFW's native interface.
 PLAY_PACKAGES="build-essential cmake pkg-config
-libglfw3-dev libgl-dev libopenal-dev libstb-dev libasound2"
+libglfw3-dev libgl-dev libx11-dev libxrandr-dev libopenal-dev libstb-dev libasound2"
 
 TEST_PACKAGES="$PLAY_PACKAGES
 libgtest-dev libgmock-dev libbenchmark-dev
