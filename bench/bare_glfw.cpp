@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/sleep_seconds.h"
+
 namespace {
 
 double CpuSeconds() {
@@ -18,13 +20,6 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-void SleepSeconds(double s) {
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(s);
-    ts.tv_nsec = static_cast<long>((s - ts.tv_sec) * 1e9);
-    nanosleep(&ts, nullptr);
 }
 
 }  // namespace

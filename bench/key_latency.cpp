@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/sleep_seconds.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -68,14 +70,6 @@ double Now() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-void SleepSeconds(double s) {
-    if (s <= 0) return;
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(s);
-    ts.tv_nsec = static_cast<long>((s - static_cast<double>(ts.tv_sec)) * 1e9);
-    nanosleep(&ts, nullptr);
 }
 
 [[noreturn]] void Fail(const char *what) {

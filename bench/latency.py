@@ -274,11 +274,7 @@ def main():
     both = summary(runs["game"] + runs["reference"])
     say("Time from a DAMAGE report to the end of comparing its capture (median): %.2f ms; "
         "the figures above end at the report.\n" % both["capture"])
-    text = "\n".join(report)
-    print(text)
-    if options.out:
-        with open(options.out, "w") as f:
-            f.write(text)
+    perf.write_report(report, options.out)
 
 
 def commit():

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/sleep_seconds.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -30,14 +32,6 @@ int colour = 0;
 
 void OnKey(GLFWwindow *, int, int, int action, int) {
     if (action == GLFW_PRESS) colour ^= 1;
-}
-
-void SleepSeconds(double s) {
-    if (s <= 0) return;
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(s);
-    ts.tv_nsec = static_cast<long>((s - static_cast<double>(ts.tv_sec)) * 1e9);
-    nanosleep(&ts, nullptr);
 }
 
 }  // namespace

@@ -208,10 +208,15 @@ def main():
         say("")
     finally:
         r.close()
+    write_report(report, options.out)
+
+
+def write_report(report, out):
+    """Prints the report's lines, and writes them to out when given."""
     text = "\n".join(report)
     print(text)
-    if options.out:
-        with open(options.out, "w") as f:
+    if out:
+        with open(out, "w") as f:
             f.write(text)
 
 

@@ -186,15 +186,26 @@ std::vector<WavCase> Cases() {
 
 class WavDecoding : public testing::TestWithParam<WavCase> {};
 
+// Writes a case's file into dir (its path in *path) and decodes it as the
+// loader does; null when it does not decode or cannot be opened.
+unsigned char *DecodeCase(ScratchDir &dir, const WavCase &c, std::string *path, DecodedAudio *out) {
+    *path = dir.Write(std::string(c.name) + ".wav", c.bytes);
+    FILE *file = fopen(path->c_str(), "rb");
+    if (!file) {
+        ADD_FAILURE() << "cannot open " << *path;
+        return nullptr;
+    }
+    unsigned char *data = DecodeAudioFile(file, path->c_str(), out);
+    fclose(file);
+    return data;
+}
+
 TEST_P(WavDecoding, DecodesOrRefuses) {
     const WavCase &c = GetParam();
     ScratchDir dir;
-    std::string path = dir.Write(std::string(c.name) + ".wav", c.bytes);
-    FILE *file = fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
+    std::string path;
     DecodedAudio out;
-    unsigned char *data = DecodeAudioFile(file, path.c_str(), &out);
-    fclose(file);
+    unsigned char *data = DecodeCase(dir, c, &path, &out);
     if (!c.loads) {
         EXPECT_EQ(data, nullptr);
         free(data);
@@ -251,12 +262,9 @@ TEST(WavDecodingAgainstSox, SamplesChannelsAndRateMatch) {
     for (const WavCase &c : Cases()) {
         if (!c.loads || c.sox == Sox::kRefuses) continue;
         SCOPED_TRACE(c.name);
-        std::string path = dir.Write(std::string(c.name) + ".wav", c.bytes);
-        FILE *file = fopen(path.c_str(), "rb");
-        ASSERT_NE(file, nullptr);
+        std::string path;
         DecodedAudio out;
-        unsigned char *data = DecodeAudioFile(file, path.c_str(), &out);
-        fclose(file);
+        unsigned char *data = DecodeCase(dir, c, &path, &out);
         EXPECT_NE(data, nullptr);
         if (!data) continue;
         size_t bytes = size_t(out.length) * size_t(out.channels) * size_t(out.format);

@@ -86,6 +86,21 @@ class PresentTest(unittest.TestCase):
                         "%s: the picture changed when the window was uncovered" % what)
         return before
 
+    def paused(self, game, p, what):
+        """Pauses the game and checks the settled pause panel."""
+        p.key("Escape")
+        p.wait_panel()
+        self.check_comes_back(game, p, what)
+
+    def resized(self, game, p, width, height):
+        """Resizes the window and checks the settled picture at its new
+        size, once the artwork has been loaded again for it."""
+        before = game.size()
+        game.resize(width, height)
+        harness.wait_for(lambda: game.size() != before, 10, "the new size")
+        time.sleep(1.0)
+        return self.check_comes_back(game, p, "the picture at %dx%d" % (width, height))
+
     def screens(self, args=()):
         """Settled pictures of the still screens, each checked against the
         picture after an expose; also closes the game."""
@@ -94,19 +109,14 @@ class PresentTest(unittest.TestCase):
         p.key("Return")
         p.wait_still_board()
         self.check_comes_back(game, p, "a still board")
-        p.key("Escape")
-        p.wait_panel()
-        self.check_comes_back(game, p, "the pause panel")
+        self.paused(game, p, "the pause panel")
         # Quit: the game-over sequence hands over to the title menu, whose
         # lists now hold the game's score of 0.
         p.press_at(*board.QUIT_BUTTON)
         p.wait_game_over()
         p.wait_title()
         shots["title after a game"] = self.check_comes_back(game, p, "the title after a game")
-        game.resize(800, 600)
-        harness.wait_for(lambda: game.size() != (640, 480), 10, "the new size")
-        time.sleep(1.0)  # the artwork is loaded again for the new size
-        shots["title at 800x600"] = self.check_comes_back(game, p, "the title at 800x600")
+        shots["title at 800x600"] = self.resized(game, p, 800, 600)
         game.close()
         self.assertEqual(game.wait_exit(), 0, game.output())
         return shots
@@ -150,18 +160,11 @@ class PresentTest(unittest.TestCase):
         p.key("Return")
         self.walk(p, 12)
         self.check_comes_back(game, p, "the board after a walk")
-        p.key("Escape")
-        p.wait_panel()
-        self.check_comes_back(game, p, "the pause panel during a game")
+        self.paused(game, p, "the pause panel during a game")
         p.press_at(*board.RESUME_BUTTON)
         p.wait_panel_gone()
-        game.resize(720, 540)
-        harness.wait_for(lambda: game.size() != (640, 480), 10, "the new size")
-        time.sleep(1.0)  # the artwork is loaded again for the new size
-        self.check_comes_back(game, p, "the board at 720x540")
-        game.resize(640, 480)
-        harness.wait_for(lambda: game.size() == (640, 480), 10, "the old size")
-        time.sleep(1.0)
+        self.resized(game, p, 720, 540)
+        self.resized(game, p, 640, 480)
         self.walk(p, 6)
         p.key("Escape")
         p.wait_panel()
