@@ -20,7 +20,10 @@ namespace {
 constexpr size_t kPacketHeaderBytes = 7;
 constexpr uint32_t kCodebookSync = 0x564342;
 constexpr int kMaxLookupType = 2;
-constexpr int kMaxCodewordLength = 32;
+// Vorbis allows codewords of up to 32 bits, but the decoder forms
+// 1 << length in an int, which overflows from 31 bits: such codebooks,
+// which no encoder writes, are refused.
+constexpr int kMaxCodewordLength = 30;
 
 // Most bytes the decoder's codebook tables may take in all, estimated from
 // the header: per entry a length byte, a codeword and a sorted codeword and
@@ -105,7 +108,9 @@ bool SkipLengths(BitReader *bits, uint32_t entries) {
     // Every entry takes at least one bit: the length list must fit.
     if (entries > bits->BitsLeft()) return false;
     for (uint32_t i = 0; i < entries && !bits->past_end; ++i) {
-        if (!sparse || bits->Get(1)) bits->Get(5);
+        if (!sparse || bits->Get(1)) {
+            if (int(bits->Get(5)) + 1 > kMaxCodewordLength) return false;
+        }
     }
     return !bits->past_end;
 }

@@ -389,8 +389,6 @@ private:
 
     // Appends one 15-float record (draw_list.cpp).
     void AppendRecord(float op, float x, float y, float a, float b, float frame);
-    // Keeps what p_OnRender has just drawn for FrameChanged (draw_list.cpp).
-    void RememberPresentedFrame();
     // Whether anything but the records differs from the presented frame:
     // clear colour, image scale, images or textures (draw_list.cpp).
     bool PresentedStateDiffers();
@@ -398,12 +396,6 @@ private:
     // (draw_list.cpp).
     void DrawClear(int w, int h);
     void DrawRecord(const float *rec);
-    // Drawing only what changed (frame_damage.cpp): what must be drawn over
-    // a back buffer of the given age for a window of w x h; sets
-    // frameDamage and, unless the whole frame is drawn, the bounds of every
-    // record in frameBounds. And the box one record covers as drawn.
-    FrameDamage PlanFrameDamage(int backBufferAge, int w, int h);
-    DamageBox MeasureRecord(const float *rec);
     // The title menu's score lists for the current table (menus.cpp).
     void UpdateMenuScoreLists(int lines, int base);
     // The resolution rules of p_Reload and p_Loader (loader.cpp).
@@ -412,6 +404,14 @@ private:
     String ResolutionName(String name);
 
 public:
+    // Keeps what p_OnRender has just drawn for FrameChanged (draw_list.cpp).
+    void RememberPresentedFrame();
+    // Drawing only what changed (frame_damage.cpp): what must be drawn over
+    // a back buffer of the given age for a window of w x h; sets
+    // frameDamage and, unless the whole frame is drawn, the bounds of every
+    // record in frameBounds. And the box one record covers as drawn.
+    FrameDamage PlanFrameDamage(int backBufferAge, int w, int h);
+    DamageBox MeasureRecord(const float *rec);
     // The file a sound slot is read from: "sfx/" + three digits + ".wav".
     static String SfxFileName(int n);
 };

@@ -118,7 +118,8 @@ TEST(OggDecoding, BrokenFilesGiveNull) {
 
 // Inputs on which the fuzzer found faults in the decoder (a float beyond
 // the int range in a codebook's lookup count; a signed overflow while
-// converting samples to 16 bits). Each reaches the decoder as the fuzz
+// converting samples to 16 bits; a 31-bit codeword, whose mask the decoder
+// forms as 1 << 31 in an int). Each reaches the decoder as the fuzz
 // target gave it (the loader's inputs without their first byte, which picks
 // the extension) and decodes to the result written here; under the
 // sanitizers any undefined behaviour on the way ends the test.
@@ -134,6 +135,7 @@ TEST(OggDecoding, InputsTheFuzzerFoundFaultsInGiveADefinedResult) {
         {"fuzz_ogg_decoder/found-sample-conversion-overflow.ogg", false, 551, 2},
         {"fuzz_load_audio_data/found-lookup1-power-overflow", true, 0, 0},
         {"fuzz_load_audio_data/found-sample-conversion-overflow", true, 551, 2},
+        {"fuzz_load_audio_data/found-codeword-31-bits", true, 0, 0},
     };
     ScratchDir dir;
     for (const auto &c : found) {

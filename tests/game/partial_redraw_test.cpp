@@ -244,4 +244,59 @@ TEST_F(PartialRedraw, RandomChangesLeaveTheWindowAsAWholeFrameDrawsIt) {
     }
 }
 
+// A swapped back buffer two frames old has missed the frame before: what
+// changed there is drawn again with what changes now.
+TEST_F(PartialRedraw, AnOlderBackBufferRedrawsTheFramesItMissed) {
+    ASSERT_TRUE(UseRealAssets()) << "the asset pack is missing from the build folder";
+    StartFreshGame();
+    FinishLoading();
+    ListMaker maker(app, 7);
+    std::vector<Record> list;
+    for (int i = 0; i < 20; ++i) list.push_back(maker.Random());
+    Record &first = list[2];
+    Record &second = list[15];
+    first.f[kDrawRecOp] = second.f[kDrawRecOp] = kDrawOpRect;
+    first.f[kDrawRecX] = 20;
+    first.f[kDrawRecY] = 20;
+    second.f[kDrawRecX] = 400;
+    second.f[kDrawRecY] = 300;
+    first.f[kDrawRecA] = first.f[kDrawRecB] = second.f[kDrawRecA] = second.f[kDrawRecB] = 10;
+    const int w = graphics->Width(), h = graphics->Height();
+
+    // Plans a frame over a back buffer of the given age, inside a render
+    // step, then keeps the frame as shown.
+    auto plan = [&](int age) {
+        Load(list);
+        graphics->BeginRender();
+        bb_graphics_BeginRender();
+        const FrameDamage damage = app->PlanFrameDamage(age, w, h);
+        bb_graphics_renderDevice = nullptr;
+        graphics->EndRender();
+        app->RememberPresentedFrame();
+        return damage;
+    };
+    auto covers = [](const FrameDamage &damage, int x, int y) {
+        for (const WindowRect &r : damage.rects) {
+            if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(plan(0).whole);
+    first.f[kDrawRecX] = 60;  // the first rectangle moves
+    const FrameDamage one = plan(1);
+    ASSERT_FALSE(one.whole);
+    EXPECT_TRUE(covers(one, 25, 25) && covers(one, 65, 25));
+    second.f[kDrawRecX] = 440;  // then the second
+    const FrameDamage current = plan(1);
+    ASSERT_FALSE(current.whole);
+    EXPECT_FALSE(covers(current, 25, 25));
+    EXPECT_TRUE(covers(current, 405, 305) && covers(current, 445, 305));
+
+    second.f[kDrawRecX] = 480;
+    const FrameDamage older = plan(2);  // has not seen the second's last move
+    ASSERT_FALSE(older.whole);
+    EXPECT_TRUE(covers(older, 405, 305) && covers(older, 445, 305) && covers(older, 485, 305));
+    EXPECT_TRUE(plan(kDamageHistory + 2).whole);  // older than the frames on record
+}
+
 }  // namespace
