@@ -385,9 +385,6 @@ Mode ModeNamed(const char *name) {
 
 }  // namespace
 
-// Exit status when a requested mode is not in this build.
-constexpr int kExitUnsupported = 2;
-
 int main(int argc, char **argv) {
     const double processStart = ProcessStart();
     Monotonic0();
@@ -395,13 +392,6 @@ int main(int argc, char **argv) {
     const Mode mode = ModeNamed(argc > 2 ? argv[2] : "title");
     const bool every = argc > 3 && std::strcmp(argv[3], "every") == 0;
     const bool full = argc > 3 && std::strcmp(argv[3], "full") == 0;
-#ifndef TESSELON_HAS_FULL_REDRAW
-    if (full) {
-        // The host of this build draws whole frames only; nothing to switch.
-        std::puts("full_redraw=unsupported");
-        return kExitUnsupported;
-    }
-#endif
     if (!glfwInit()) {
         std::puts("glfwInit failed");
         return 1;
@@ -413,10 +403,8 @@ int main(int argc, char **argv) {
     }
     TimedHost *host = new TimedHost(window, seconds, mode);
     host->SetRenderEveryFrame(every);
-#ifdef TESSELON_HAS_FULL_REDRAW
     // Whole frames drawn and presented, as `tesselon --full-redraw` does.
     host->SetFullRedraw(full);
-#endif
     bb_app_SetModule(&bb_game_Module);
     bb_std_main(0, nullptr);
     if (host->Delegate()) host->Run();

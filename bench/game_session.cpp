@@ -35,7 +35,7 @@ BenchGame &bench_TheGame() {
             return g;
         }
         g.clock = new ManualClock(g.window);
-        g.host = new BBVantixGame(g.window, g.clock);
+        g.host = new BenchHost(g.window, g.clock);
         bb_app_SetModule(&bb_game_Module);
         bb_std_main(0, nullptr);
         g.host->StartGame();

@@ -22,10 +22,18 @@ public:
     double now = 1.0;
 };
 
+// The program's host with a render over a back buffer of a given age
+// reachable (0: the whole frame, 1: the last frame shown).
+class BenchHost : public BBVantixGame {
+public:
+    BenchHost(GLFWwindow *window, HostPlatform *platform) : BBVantixGame(window, platform) {}
+    using BBGlfwGame::RenderOver;
+};
+
 struct BenchGame {
     GLFWwindow *window = nullptr;
     ManualClock *clock = nullptr;
-    BBVantixGame *host = nullptr;
+    BenchHost *host = nullptr;
     c_MyApp *app = nullptr;
     std::string error;  // why the game could not start; empty when it runs
 

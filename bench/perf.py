@@ -275,8 +275,8 @@ def startup_section(r, bench, build, say):
 
 def walk_run(r, bench, seconds, drawing):
     """One run of the walk; None when this build's timing program cannot
-    walk or draw that way (it exits with status 2, or an older one knows no
-    walk and reports no steps)."""
+    walk (an older one knows no walk and reports no steps, or exits with
+    status 2)."""
     args = [os.path.join(bench, "game_loop_timing"), str(seconds), "walk"]
     if drawing != "default":
         args.append(drawing)

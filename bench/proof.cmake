@@ -14,14 +14,3 @@ target_link_libraries(bench_screens PRIVATE PkgConfig::GLFW3)
 target_compile_definitions(bench_screens PRIVATE TESSELON_BINARY_DIR="${PROJECT_BINARY_DIR}")
 add_dependencies(bench_screens tesselon_assets)
 add_dependencies(game_loop_timing tesselon_assets)
-
-# game_loop_timing's "full" mode (whole frames drawn and presented) calls the
-# host's SetFullRedraw; it is compiled in once a host header declares it.
-file(GLOB_RECURSE _tesselon_host_headers ${PROJECT_SOURCE_DIR}/host/*.h)
-foreach(_header ${_tesselon_host_headers})
-  file(STRINGS ${_header} _full_redraw REGEX "void SetFullRedraw\\(")
-  if(_full_redraw)
-    target_compile_definitions(game_loop_timing PRIVATE TESSELON_HAS_FULL_REDRAW)
-    break()
-  endif()
-endforeach()

@@ -16,7 +16,10 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/game_session.h"
+#include "game/assets.h"
 #include "game/myapp.h"
+#include "graphics/device.h"
+#include "graphics/graphics.h"
 #include "host/app.h"
 #include "host/host.h"
 #include "host/platform/window.h"
@@ -121,6 +124,40 @@ void BM_Render(benchmark::State &state, const std::string &name) {
     state.counters["draw_records"] = g.app->drawListLength / kDrawRecordFloats;
 }
 
+// A frame in play in which one cell changed (the first board record's
+// frame flips), drawn over the last frame shown (only what changed) or
+// whole, the same change in both; and a render in which nothing changed,
+// over the last frame.
+void BM_RenderPlayOneCell(benchmark::State &state, int backBufferAge, bool change) {
+    BenchGame &g = bench_TheGame();
+    if (!g.error.empty()) return state.SkipWithError(g.error.c_str());
+    const Screen s = ScreenNamed("play");
+    Enter(g, s);
+    for (int i = 0; i < 30; ++i) g.Update();
+    float *cell = nullptr;
+    for (int at = 0; at < g.app->drawListLength; at += kDrawRecordFloats) {
+        float *rec = g.app->drawList.Data() + at;
+        if (rec[kDrawRecOp] == static_cast<float>(kImageBoard)) {
+            cell = rec;
+            break;
+        }
+    }
+    if (!cell) return state.SkipWithError("no board record in play");
+    const float frames[2] = {static_cast<float>(kBoardFrameFloor),
+                             static_cast<float>(kBoardFrameBlockBase + 1)};
+    g.host->RenderOver(0);
+    long vertices = 0;
+    int flip = 0;
+    for (auto _ : state) {
+        if (change) flip ^= 1;
+        cell[kDrawRecFrame] = frames[flip];
+        g.host->RenderOver(backBufferAge);
+        vertices += g.app->drawListLength > 0 ? bb_graphics_device->frameVertices : 0;
+    }
+    state.counters["vertices_drawn"] =
+        benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kAvgIterations);
+}
+
 // The loading screen lasts one pass of the staged loader; each pass loads
 // the whole pack again, so this is the cost of a loading update, files
 // included.
@@ -156,6 +193,15 @@ void BM_RenderLoading(benchmark::State &state) {
 
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_RenderPlayOneCell, nothing_changed, 1, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_RenderPlayOneCell, only_what_changed, 1, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_RenderPlayOneCell, whole_frame, 0, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_UpdateLoading)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RenderLoading)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Update, title, std::string("title"))

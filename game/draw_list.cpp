@@ -232,6 +232,14 @@ bool c_MyApp::FrameChanged() {
     if (DebugMode == 1 || HasMusic == 1) return true;
     if (presentedLength != drawListLength) return true;
     if (PresentedStateDiffers()) return true;
-    return std::memcmp(drawList.Data(), presentedList.data(),
-                       static_cast<size_t>(drawListLength) * sizeof(float)) != 0;
+    // Only the fields a record draws with: the others may hold what earlier
+    // lists left there.
+    const float *now = drawList.Data();
+    const float *shown = presentedList.data();
+    for (int at = 0; at + kDrawRecordFloats <= drawListLength; at += kDrawRecordFloats) {
+        for (int field : kDrawRecDrawnFields) {
+            if (std::memcmp(&now[at + field], &shown[at + field], sizeof(float)) != 0) return true;
+        }
+    }
+    return false;
 }

@@ -24,6 +24,15 @@ constexpr int kDrawRecGreen = 11;
 constexpr int kDrawRecBlue = 12;
 constexpr int kDrawRecBlend = 13;  // blend code, below
 
+// The fields a record draws with, in order; the others are left over from
+// earlier records at the same place and never drawn, so two records that
+// agree in these draw the same pixels.
+constexpr int kDrawRecDrawnFields[] = {kDrawRecOp,  kDrawRecX,     kDrawRecY,     kDrawRecRotation,
+                                       kDrawRecA,   kDrawRecB,     kDrawRecFrame, kDrawRecAlpha,
+                                       kDrawRecRed, kDrawRecGreen, kDrawRecBlue,  kDrawRecBlend};
+constexpr int kDrawRecDrawnFieldCount =
+    static_cast<int>(sizeof kDrawRecDrawnFields / sizeof kDrawRecDrawnFields[0]);
+
 // ---------------------------------------------------------------------------
 // Codes
 // ---------------------------------------------------------------------------

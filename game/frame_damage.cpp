@@ -18,13 +18,6 @@
 
 namespace {
 
-// The fields a record draws with: the others are left over from earlier
-// records at the same place and never drawn.
-constexpr int kDrawnFields[] = {kDrawRecOp,  kDrawRecX,     kDrawRecY,     kDrawRecRotation,
-                                kDrawRecA,   kDrawRecB,     kDrawRecFrame, kDrawRecAlpha,
-                                kDrawRecRed, kDrawRecGreen, kDrawRecBlue,  kDrawRecBlend};
-constexpr int kDrawnFieldCount = sizeof kDrawnFields / sizeof kDrawnFields[0];
-
 long long AreaOf(const std::vector<WindowRect> &rects) {
     long long area = 0;
     for (const WindowRect &r : rects) area += static_cast<long long>(r.width) * r.height;
@@ -72,7 +65,7 @@ FrameDamage c_MyApp::PlanFrameDamage(int backBufferAge, int w, int h) {
     const int oldRecords = presentedLength / kDrawRecordFloats;
     std::vector<int> match;
     if (!MatchRecords(presentedList.data(), oldRecords, drawList.Data(), records, kDrawRecordFloats,
-                      kDrawnFields, kDrawnFieldCount, &match)) {
+                      kDrawRecDrawnFields, kDrawRecDrawnFieldCount, &match)) {
         return whole;
     }
 

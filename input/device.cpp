@@ -142,13 +142,18 @@ int c_InputDevice::p_BeginUpdate() {
 
 // The update that saw a tap held is over: the tap's release and any pointer
 // move kept back behind it apply now.
+// The two tap tables are walked only after an update in which a key went
+// down, which most updates are not.
 int c_InputDevice::p_EndUpdate() {
-    for (int i = 0; i < KeyCode::Count; ++i) {
-        keyHitCount[i] = 0;
-        keyWentDown[i] = false;
-        if (keyReleaseHeld[i]) {
-            keyReleaseHeld[i] = false;
-            keyIsDown[i] = false;
+    for (int i = 0; i < KeyCode::Count; ++i) keyHitCount[i] = 0;
+    if (tapStatePending) {
+        tapStatePending = false;
+        for (int i = 0; i < KeyCode::Count; ++i) {
+            keyWentDown[i] = false;
+            if (keyReleaseHeld[i]) {
+                keyReleaseHeld[i] = false;
+                keyIsDown[i] = false;
+            }
         }
     }
     if (pointerMoveHeld) {
@@ -183,7 +188,10 @@ int c_InputDevice::p_KeyEvent(int type, int data) {
             for (int key : {data, mirror}) {
                 if (key == 0) continue;
                 if (pressed) {
-                    if (!keyIsDown[key] || keyReleaseHeld[key]) keyWentDown[key] = true;
+                    if (!keyIsDown[key] || keyReleaseHeld[key]) {
+                        keyWentDown[key] = true;
+                        tapStatePending = true;
+                    }
                     keyIsDown[key] = true;
                     keyReleaseHeld[key] = false;
                     keyHitCount[key] += 1;

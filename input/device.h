@@ -45,6 +45,7 @@ public:
     Array<int> keyHitCount;         // presses since the last end of update
     Array<bool> keyWentDown;        // went from up to down since the last end of update
     Array<bool> keyReleaseHeld;     // released, but reads held until the next end of update
+    bool tapStatePending = false;   // a key went down since the last end of update
     int charReadIndex = 0;
     int charWriteIndex = 0;
     Array<int> charQueue;  // characters typed since the last end of update

@@ -58,7 +58,7 @@ void GlxPresenter::Copy(GLFWwindow *window, const std::vector<WindowRect> &rects
     if (!_copySubBuffer || !window) return;
     Display *display = glfwGetX11Display();
     const GLXWindow drawable = glfwGetGLXWindow(window);
-    glFlush();
+    // Each copy finishes the drawing it copies first.
     for (const WindowRect &r : rects) {
         _copySubBuffer(display, drawable, r.x, windowHeight - r.y - r.height, r.width, r.height);
     }
