@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board.h"
 #include "game/myapp.h"
 #include "runtime/gc.h"
 #include "host/app.h"
@@ -80,20 +81,13 @@ double Monotonic0() {
 // A walk at a person's pace
 // ---------------------------------------------------------------------------
 
-// The board as the game keeps it: 8x8 cells of ten ints, cell (x, y) at
-// (8y + x) * 10; the first int counts the steps the cell stays blocked, the
-// third the steps left of a wall pattern over it.
-constexpr int kSide = 8;
-constexpr int kCells = kSide * kSide;
-constexpr int kCellInts = 10;
-constexpr int kCellBlock = 0;
-constexpr int kCellWall = 2;
+// The board as the game keeps it: game/board.h.
+constexpr int kSide = kBoardSide;
+constexpr int kCells = kBoardCells;
 // A cell the player steps on is free again this many steps later.
 constexpr int kTrailSteps = 8;
 // A cell the chaser leaves is free again this many steps later.
 constexpr int kChaserTrailSteps = 2;
-// chaserX at or above this: a chaser is on or next to the board.
-constexpr int kChaserPresent = -15;
 // Steps the planner looks ahead; at most kTrailSteps, so that a cell on the
 // planned path stays blocked for the rest of the plan.
 constexpr int kLookahead = kTrailSteps;

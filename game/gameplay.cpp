@@ -3,30 +3,21 @@
 // rolling score), the board step that ages the board and moves the chaser,
 // the 16 wall patterns and the pause trigger.
 //
-// The board holds 64 cells of ten ints, cell (x, y) at (8y + x) * 10; only
-// the first three ints are used: block (steps the cell stays blocked), the
-// number token's value and the wall countdown.
+// The board's layout is in game/board.h.
 #include <cmath>
 #include <cstdlib>
 
 #include "game/assets.h"
+#include "game/board.h"
 #include "game/myapp.h"
 
 namespace {
-
-constexpr int kBoardSide = 8;
-constexpr int kCellInts = 10;
-constexpr int kCellBlock = 0;
-constexpr int kCellNumber = 1;
-constexpr int kCellWall = 2;
 
 // Start of a game.
 constexpr int kStartCell = 4;
 constexpr int kStartWallTimer = 25;
 constexpr int kStartChaserTimer = 100;
 constexpr int kNoChaser = -16;
-// chaserX at or above this means a chaser is on or next to the board.
-constexpr int kChaserPresent = -15;
 
 // Board step rules.
 constexpr int kTrailBlock = 8;        // the player's cell, blocked for 7 more steps
@@ -88,8 +79,6 @@ const char *const kWallPatterns[16] = {
     "0000000001110110010000100000001001000000010000100110111000000000",
     "0000000001011010000100000110001001000110000010000101101000000000",
 };
-
-static_assert(kBoardSide * kBoardSide == kBoardCells, "one token text per cell");
 
 int CellIndex(int x, int y) {
     return (kBoardSide * y + x) * kCellInts;

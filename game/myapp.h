@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "game/board.h"
 #include "game/damage.h"
 #include "game/draw_record.h"
 #include "game/globals.h"
@@ -131,8 +132,7 @@ struct CachedNumberText {
 // " " followed by the number: the figures of tokens and dials (text.cpp).
 String SpacedNumberText(int value);
 
-// Sizes of the text caches.
-constexpr int kBoardCells = 64;
+// Sizes of the text caches (one token text a board cell: kBoardCells).
 constexpr int kMenuListLinesMax = 10;
 constexpr int kCreditDials = 6;
 // creditsSlide: 0 closed, this fully open; one step an update.
