@@ -204,14 +204,18 @@ void GlfwPlatform::Present(const FrameDamage &damage) {
     _shownWidth = width;
     _shownHeight = height;
     if (_partial && _glx.CanCopy() && _swapsAtSize >= kSwapsAtNewSize) {
-        if (damage.whole) {
-            _glx.Copy(_window, {WindowRect{0, 0, width, height}}, height);
-        } else {
-            _glx.Copy(_window, damage.rects, height);
+        const bool copied = damage.whole
+                                ? _glx.Copy(_window, {WindowRect{0, 0, width, height}}, height)
+                                : _glx.Copy(_window, damage.rects, height);
+        if (copied) {
+            _backBufferKept = true;
+            _settling = false;
+            return;
         }
-        _backBufferKept = true;
-        _settling = false;
-        return;
+        // Refused: the back buffer holds the whole frame, so it is shown by
+        // a swap, and the size is treated as new again.
+        _swapsAtSize = 0;
+        _settling = true;
     }
     glfwSwapBuffers(_window);
     if (_swapsAtSize < kSwapsAtNewSize) ++_swapsAtSize;

@@ -34,6 +34,14 @@ bool Lists(const char *list, const char *name) {
     return false;
 }
 
+// Set by the error handler installed around the copies.
+bool copyRefused = false;
+
+int RecordCopyError(Display *, XErrorEvent *) {
+    copyRefused = true;
+    return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -53,15 +61,25 @@ void GlxPresenter::Probe(GLFWwindow *window) {
     _bufferAge = Lists(extensions, kBufferAgeExtension);
 }
 
-void GlxPresenter::Copy(GLFWwindow *window, const std::vector<WindowRect> &rects,
+// While the window changes size, the back buffer may not have taken the
+// size the window reports yet, and the server then refuses a copy that
+// reaches past it. Xlib's default handler would end the program, so the
+// copies run under a handler of their own and are waited for.
+bool GlxPresenter::Copy(GLFWwindow *window, const std::vector<WindowRect> &rects,
                         int windowHeight) {
-    if (!_copySubBuffer || !window) return;
+    if (!_copySubBuffer || !window) return false;
+    if (rects.empty()) return true;
     Display *display = glfwGetX11Display();
     const GLXWindow drawable = glfwGetGLXWindow(window);
+    copyRefused = false;
+    XErrorHandler previous = XSetErrorHandler(RecordCopyError);
     // Each copy finishes the drawing it copies first.
     for (const WindowRect &r : rects) {
         _copySubBuffer(display, drawable, r.x, windowHeight - r.y - r.height, r.width, r.height);
     }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !copyRefused;
 }
 
 int GlxPresenter::BufferAge(GLFWwindow *window) {

@@ -24,7 +24,10 @@ public:
 
     // Copies each rectangle (window pixels, origin top left) of the back
     // buffer to the window, after the drawing so far has been flushed.
-    void Copy(GLFWwindow *window, const std::vector<WindowRect> &rects, int windowHeight);
+    // False when the window system refused a copy (the back buffer does
+    // not have the window's size yet); the window may then show only part
+    // of the rectangles.
+    bool Copy(GLFWwindow *window, const std::vector<WindowRect> &rects, int windowHeight);
     // The back buffer's age as GLX reports it; 0 when unknown.
     int BufferAge(GLFWwindow *window);
 
