@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 // ---------------------------------------------------------------------------
 // Matching records
@@ -120,19 +121,24 @@ bool MatchRecords(const float *oldList, int oldCount, const float *newList, int 
 
 namespace {
 
+// How far past a box's edge a pixel centre may still be drawn, in pixels:
+// OpenGL covers the pixels whose centres a triangle holds, and the
+// rasteriser snaps vertices to a grid far finer than this.
+constexpr double kEdgeSlack = 1.0 / 16.0;
+
 // The pixels a box drawn by OpenGL may touch, unclipped, as [x0, x1) x
-// [y0, y1): a triangle covers the pixels whose centres it holds, a line or
-// a point of width 1 those its half-pixel-wide band reaches, so every
-// touched pixel's centre lies within half a pixel of the box.
+// [y0, y1): those whose centres (at half-pixel offsets) lie within
+// kEdgeSlack of the box. The box of points and lines already holds their
+// width.
 struct PixelSpan {
     double x0, y0, x1, y1;
 };
 
 PixelSpan TouchedPixels(const DamageBox &box) {
-    return PixelSpan{std::floor(static_cast<double>(box.x0) - 0.5),
-                     std::floor(static_cast<double>(box.y0) - 0.5),
-                     std::floor(static_cast<double>(box.x1) + 0.5) + 1.0,
-                     std::floor(static_cast<double>(box.y1) + 0.5) + 1.0};
+    return PixelSpan{std::ceil(static_cast<double>(box.x0) - 0.5 - kEdgeSlack),
+                     std::ceil(static_cast<double>(box.y0) - 0.5 - kEdgeSlack),
+                     std::floor(static_cast<double>(box.x1) - 0.5 + kEdgeSlack) + 1.0,
+                     std::floor(static_cast<double>(box.y1) - 0.5 + kEdgeSlack) + 1.0};
 }
 
 }  // namespace
@@ -174,52 +180,71 @@ WindowRect Join(const WindowRect &a, const WindowRect &b) {
     return WindowRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// Sharing an edge counts: two touching rectangles draw as one.
-bool Touch(const WindowRect &a, const WindowRect &b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
-           b.y <= a.y + a.height;
-}
-
-// Joins touching rectangles until none touch.
-void JoinTouching(std::vector<WindowRect> *rects) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < rects->size() && !joined; ++i) {
-            for (size_t j = i + 1; j < rects->size(); ++j) {
-                if (!Touch((*rects)[i], (*rects)[j])) continue;
-                (*rects)[i] = Join((*rects)[i], (*rects)[j]);
-                rects->erase(rects->begin() + static_cast<long>(j));
-                joined = true;
-                break;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 std::vector<WindowRect> MergeDamage(std::vector<WindowRect> rects) {
     rects.erase(std::remove_if(rects.begin(), rects.end(),
                                [](const WindowRect &r) { return r.width <= 0 || r.height <= 0; }),
                 rects.end());
-    JoinTouching(&rects);
-    while (rects.size() > static_cast<size_t>(kMaxDamageRects)) {
-        size_t bestI = 0, bestJ = 1;
-        long long bestGrowth = std::numeric_limits<long long>::max();
-        for (size_t i = 0; i < rects.size(); ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const long long growth =
-                    Area(Join(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
-                if (growth < bestGrowth) {
-                    bestGrowth = growth;
-                    bestI = i;
-                    bestJ = j;
+    // A record changed in place damages the same rectangle twice.
+    std::sort(rects.begin(), rects.end(), [](const WindowRect &a, const WindowRect &b) {
+        return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+    });
+    rects.erase(std::unique(rects.begin(), rects.end(),
+                            [](const WindowRect &a, const WindowRect &b) {
+                                return a.x == b.x && a.y == b.y && a.width == b.width &&
+                                       a.height == b.height;
+                            }),
+                rects.end());
+    // Each rectangle's cheapest partner, kept up to date as pairs are
+    // joined, so that a frame of many changes stays quadratic.
+    const size_t n = rects.size();
+    std::vector<bool> gone(n, false);
+    std::vector<long long> bestGrowth(n);
+    std::vector<size_t> partner(n);
+    auto growth = [&rects](size_t i, size_t j) {
+        return Area(Join(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+    };
+    auto findPartner = [&](size_t i) {
+        bestGrowth[i] = std::numeric_limits<long long>::max();
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i || gone[j]) continue;
+            const long long g = growth(i, j);
+            if (g < bestGrowth[i]) {
+                bestGrowth[i] = g;
+                partner[i] = j;
+            }
+        }
+    };
+    for (size_t i = 0; i < n; ++i) findPartner(i);
+    for (size_t left = n; left > 1; --left) {
+        size_t i = n;
+        for (size_t k = 0; k < n; ++k) {
+            if (!gone[k] && (i == n || bestGrowth[k] < bestGrowth[i])) i = k;
+        }
+        const bool tooMany = left > static_cast<size_t>(kMaxDamageRects);
+        if (!tooMany && bestGrowth[i] > kRectCostPixels) break;
+        const size_t j = partner[i];
+        rects[i] = Join(rects[i], rects[j]);
+        gone[j] = true;
+        findPartner(i);
+        for (size_t k = 0; k < n; ++k) {
+            if (gone[k] || k == i) continue;
+            if (partner[k] == i || partner[k] == j) {
+                findPartner(k);
+            } else {
+                const long long g = growth(k, i);
+                if (g < bestGrowth[k]) {
+                    bestGrowth[k] = g;
+                    partner[k] = i;
                 }
             }
         }
-        rects[bestI] = Join(rects[bestI], rects[bestJ]);
-        rects.erase(rects.begin() + static_cast<long>(bestJ));
-        JoinTouching(&rects);
     }
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (!gone[k]) rects[kept++] = rects[k];
+    }
+    rects.resize(kept);
     return rects;
 }

@@ -15,6 +15,12 @@
 constexpr int kDamageHistory = 4;
 // Rectangles one frame's damage keeps at most; more are merged.
 constexpr int kMaxDamageRects = 8;
+// What a rectangle of its own costs, in pixels drawn: two rectangles are
+// joined when their bounding box adds no more pixels than this. Measured
+// with Mesa's software rasteriser on X, each rectangle presented and drawn
+// costs about 120 us of CPU and each pixel of the game's layered drawing
+// about 25 ns.
+constexpr long long kRectCostPixels = 4096;
 // Edits between two lists beyond which they are treated as unrelated (the
 // whole frame is drawn).
 constexpr int kMaxRecordEdits = 256;
@@ -45,15 +51,17 @@ struct DamageBox {
 bool MatchRecords(const float *oldList, int oldCount, const float *newList, int newCount,
                   int recordFloats, const int *fields, int fieldCount, std::vector<int> *match);
 
-// The whole window pixels a box drawn by OpenGL may touch: rounded
-// outward with a pixel to spare, clipped to the window; empty boxes give a
+// The whole window pixels a box drawn by OpenGL may touch (those whose
+// centres it may hold), clipped to the window; empty boxes give a
 // rectangle of no area.
 WindowRect DamageRectOf(const DamageBox &box, int windowWidth, int windowHeight);
 
 // Gathers rectangles (those of no area are dropped) into at most
-// kMaxDamageRects disjoint ones covering them all: overlapping or touching
-// rectangles are joined into their bounding box, and while there are too
-// many, the two whose joining adds the least area are joined.
+// kMaxDamageRects covering them all. The two whose bounding box adds the
+// fewest pixels are joined, again and again, while that is at most
+// kRectCostPixels or there are too many. The result may overlap where
+// joining would cost more (a column and a row of cells meeting at a
+// corner): a pixel in two rectangles is drawn by both.
 std::vector<WindowRect> MergeDamage(std::vector<WindowRect> rects);
 
 // Whether two rectangles share a pixel.

@@ -138,8 +138,8 @@ int c_MyApp::p_OnRender() {
         for (int r = 0; r < records; ++r) DrawRecord(list + r * kDrawRecordFloats);
     } else {
         // Each rectangle again, clipped to it, with only the records that
-        // reach into it; the rectangles are disjoint, so no pixel is drawn
-        // twice. The clear is a record like the others here.
+        // reach into it, from the clear up: a pixel two rectangles share is
+        // drawn whole by each.
         for (const WindowRect &rect : damage.rects) {
             bb_graphics_SetScissor(static_cast<float>(rect.x), static_cast<float>(rect.y),
                                    static_cast<float>(rect.width), static_cast<float>(rect.height));

@@ -295,7 +295,8 @@ void gxtkGraphics::BeginMeasure() {
 }
 
 // A vertex that is not a finite number may land anywhere: the box becomes
-// unbounded.
+// unbounded. Points and lines are a pixel wide: half a pixel around their
+// vertices is drawn too.
 void gxtkGraphics::Measure(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         measureX0 = measureY0 = -INFINITY;
@@ -303,16 +304,20 @@ void gxtkGraphics::Measure(float x, float y) {
         measuredAny = true;
         return;
     }
+    const bool wide = batchKind == kGxtkBatchPoints || batchKind == kGxtkBatchLines;
+    const float spread = wide ? kGxtkHalfLineWidth : 0.0f;
     if (!measuredAny) {
-        measureX0 = measureX1 = x;
-        measureY0 = measureY1 = y;
+        measureX0 = x - spread;
+        measureX1 = x + spread;
+        measureY0 = y - spread;
+        measureY1 = y + spread;
         measuredAny = true;
         return;
     }
-    measureX0 = std::fmin(measureX0, x);
-    measureY0 = std::fmin(measureY0, y);
-    measureX1 = std::fmax(measureX1, x);
-    measureY1 = std::fmax(measureY1, y);
+    measureX0 = std::fmin(measureX0, x - spread);
+    measureY0 = std::fmin(measureY0, y - spread);
+    measureX1 = std::fmax(measureX1, x + spread);
+    measureY1 = std::fmax(measureY1, y + spread);
 }
 
 bool gxtkGraphics::EndMeasure(float *x0, float *y0, float *x1, float *y1) {

@@ -30,6 +30,8 @@ constexpr int kGxtkBatchPoints = 1;
 constexpr int kGxtkBatchLines = 2;
 constexpr int kGxtkBatchQuads = 4;
 constexpr int kGxtkBatchFan = 5;
+// Points and lines are drawn one pixel wide.
+constexpr float kGxtkHalfLineWidth = 0.5f;
 
 // Blend modes: the codes SetBlend takes (1 additive, every other value
 // alpha blending), and the mode the device tracks before it has set one.
@@ -129,8 +131,9 @@ public:
     long framesPresented = 0;
 
     // Measuring: between BeginMeasure and EndMeasure the drawing calls
-    // compute their vertices as usual but draw nothing; the box around the
-    // vertices is kept instead (window pixels, unrounded).
+    // compute their vertices as usual but draw nothing; the box around what
+    // they would draw is kept instead (window pixels, unrounded): the
+    // vertices, and half a pixel around those of points and lines.
     bool measuring = false;
     float measureX0 = 0, measureY0 = 0, measureX1 = 0, measureY1 = 0;
     bool measuredAny = false;
@@ -144,7 +147,7 @@ public:
     // Starts measuring (whatever is batched is drawn first).
     void BeginMeasure();
     // Stops measuring: false when nothing was drawn since BeginMeasure,
-    // else the box of every vertex stored, in window pixels.
+    // else the box of what was drawn, in window pixels.
     bool EndMeasure(float *x0, float *y0, float *x1, float *y1);
     virtual int BeginRender();
     virtual void EndRender();

@@ -25,8 +25,8 @@ struct WindowRect {
 struct FrameDamage {
     // Everything may have changed (the rectangles do not count then).
     bool whole = true;
-    // Otherwise the changed parts, disjoint and inside the window; none
-    // means nothing changed.
+    // Otherwise the changed parts, inside the window (they may overlap);
+    // none means nothing changed.
     std::vector<WindowRect> rects;
 };
 

@@ -108,15 +108,18 @@ std::string Text(const WindowRect &r) {
            std::to_string(r.height);
 }
 
-TEST(DamageRect, EveryPixelABoxMayTouchWithinHalfAPixel) {
+TEST(DamageRect, EveryPixelWhoseCentreABoxMayHold) {
     const struct {
         DamageBox box;
         const char *rect;
     } cases[] = {
-        {Box(10, 20, 30, 40), "9,19 22x22"},  // whole pixels: half a pixel around
-        {Box(10.6f, 20.4f, 29.4f, 39.6f), "10,19 20x22"},
-        {Box(-50, -50, 5, 5), "0,0 6x6"},    // clipped to the window
-        {Box(700, 10, 800, 20), "0,0 0x0"},  // wholly outside
+        {Box(10, 20, 30, 40), "10,20 20x20"},  // on whole pixels: exactly those
+        {Box(10.6f, 20.4f, 29.4f, 39.6f), "11,20 18x20"},
+        {Box(10.5f, 20.5f, 29.5f, 39.5f), "10,20 20x20"},  // centres on the edges
+        {Box(9.9f, 19.9f, 30.1f, 40.1f), "10,20 20x20"},
+        {Box(9.55f, 19.55f, 30.45f, 40.45f), "9,19 22x22"},  // centres within the slack
+        {Box(-50, -50, 5, 5), "0,0 5x5"},                    // clipped to the window
+        {Box(700, 10, 800, 20), "0,0 0x0"},                  // wholly outside
         {Box(-INFINITY, -INFINITY, INFINITY, INFINITY), "0,0 640x480"},
         {DamageBox(), "0,0 0x0"},  // drew nothing
     };
@@ -124,47 +127,66 @@ TEST(DamageRect, EveryPixelABoxMayTouchWithinHalfAPixel) {
 }
 
 TEST(DamageRect, BoxTouchesAgreesWithTheRectangle) {
-    const DamageBox box = Box(10, 20, 30, 40);  // pixels 9..30 by 19..40
-    EXPECT_TRUE(BoxTouches(box, WindowRect{30, 40, 5, 5}));
-    EXPECT_FALSE(BoxTouches(box, WindowRect{31, 20, 5, 5}));
-    EXPECT_FALSE(BoxTouches(box, WindowRect{0, 0, 9, 100}));
-    EXPECT_TRUE(BoxTouches(box, WindowRect{0, 0, 10, 100}));
+    const DamageBox box = Box(10, 20, 30, 40);  // pixels 10..29 by 20..39
+    EXPECT_TRUE(BoxTouches(box, WindowRect{29, 39, 5, 5}));
+    EXPECT_FALSE(BoxTouches(box, WindowRect{30, 20, 5, 5}));
+    EXPECT_FALSE(BoxTouches(box, WindowRect{0, 0, 10, 100}));
+    EXPECT_TRUE(BoxTouches(box, WindowRect{0, 0, 11, 100}));
     EXPECT_FALSE(BoxTouches(DamageBox(), WindowRect{0, 0, 640, 480}));
 }
 
-TEST(MergeDamage, OverlapsAreJoinedAndTheCountIsBounded) {
-    // Overlapping and touching rectangles become one; apart ones stay.
-    std::vector<WindowRect> merged = MergeDamage(
-        {{0, 0, 10, 10}, {5, 5, 10, 10}, {15, 0, 5, 5}, {100, 100, 4, 4}, {50, 50, 0, 9}});
+// Whether every input rectangle lies inside one of the merged ones.
+void ExpectCovered(const std::vector<WindowRect> &in, const std::vector<WindowRect> &merged) {
+    for (const WindowRect &r : in) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        bool covered = false;
+        for (const WindowRect &m : merged) {
+            covered = covered || (r.x >= m.x && r.y >= m.y && r.x + r.width <= m.x + m.width &&
+                                  r.y + r.height <= m.y + m.height);
+        }
+        EXPECT_TRUE(covered) << Text(r);
+    }
+}
+
+TEST(MergeDamage, NearRectanglesAreJoinedAndTheCountIsBounded) {
+    // Overlapping and touching rectangles become one, and so does a copy of
+    // one; far ones stay apart.
+    std::vector<WindowRect> in = {{0, 0, 10, 10},   {5, 5, 10, 10},   {15, 0, 5, 5},
+                                  {100, 100, 4, 4}, {100, 100, 4, 4}, {50, 50, 0, 9}};
+    std::vector<WindowRect> merged = MergeDamage(in);
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(Text(merged[0]), "0,0 20x15");
     EXPECT_EQ(Text(merged[1]), "100,100 4x4");
 
     // A score at the top and a player at the bottom stay two rectangles
-    // while there is room; many small ones are joined nearest first.
-    std::vector<WindowRect> many = {{10, 5, 40, 10}, {300, 440, 20, 20}};
-    for (int i = 0; i < 12; ++i) many.push_back(WindowRect{60 + 20 * i, 200, 8, 8});
-    merged = MergeDamage(many);
-    EXPECT_LE(merged.size(), static_cast<size_t>(kMaxDamageRects));
-    bool top = false, bottom = false;
-    for (const WindowRect &r : merged) {
-        top = top || Text(r) == "10,5 40x10";
-        bottom = bottom || Text(r) == "300,440 20x20";
-    }
-    EXPECT_TRUE(top && bottom);
-    for (size_t i = 0; i < merged.size(); ++i) {
-        for (size_t j = i + 1; j < merged.size(); ++j)
-            EXPECT_FALSE(RectsOverlap(merged[i], merged[j])) << Text(merged[i]) << Text(merged[j]);
-    }
-    // Every input pixel is still covered.
-    for (const WindowRect &in : many) {
-        bool covered = false;
-        for (const WindowRect &r : merged) {
-            covered = covered || (in.x >= r.x && in.y >= r.y && in.x + in.width <= r.x + r.width &&
-                                  in.y + in.height <= r.y + r.height);
-        }
-        EXPECT_TRUE(covered) << Text(in);
-    }
+    // while there is room; a row of small ones becomes one.
+    in = {{10, 5, 40, 10}, {300, 440, 20, 20}};
+    for (int i = 0; i < 12; ++i) in.push_back(WindowRect{60 + 20 * i, 200, 8, 8});
+    merged = MergeDamage(in);
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(Text(merged[0]), "10,5 40x10");
+    EXPECT_EQ(Text(merged[1]), "60,200 228x8");
+    EXPECT_EQ(Text(merged[2]), "300,440 20x20");
+    ExpectCovered(in, merged);
+
+    // Cells of a column and of a row that meet at a corner (each cell a
+    // pixel wider on every side, so neighbours overlap): the column and the
+    // row, not the box around both.
+    in.clear();
+    for (int i = 0; i < 5; ++i) in.push_back(WindowRect{318, 6 + 58 * i, 62, 62});
+    for (int i = 1; i < 4; ++i) in.push_back(WindowRect{318 + 58 * i, 6, 62, 62});
+    merged = MergeDamage(in);
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(Text(merged[0]), "318,6 62x294");
+    EXPECT_EQ(Text(merged[1]), "376,6 178x62");
+    ExpectCovered(in, merged);
+
+    // Far apart and too many: the nearest are joined until few enough.
+    in.clear();
+    for (int i = 0; i < 16; ++i) in.push_back(WindowRect{(i % 4) * 150, (i / 4) * 150, 40, 40});
+    merged = MergeDamage(in);
+    EXPECT_EQ(merged.size(), static_cast<size_t>(kMaxDamageRects));
+    ExpectCovered(in, merged);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -53,6 +54,14 @@ public:
         r.f[kDrawRecBlue] = static_cast<float>(Below(256));
         r.f[kDrawRecBlend] =
             static_cast<float>(Below(4) == 0 ? kDrawBlendAdditive : kDrawBlendReset);
+        // Edges on whole and half pixels, where a pixel's centre lies on
+        // them, as often as anywhere else.
+        const bool onGrid = Below(3) == 0;
+        auto snap = [](float v) { return std::round(v * 2.0f) / 2.0f; };
+        if (onGrid) {
+            r.f[kDrawRecX] = snap(r.f[kDrawRecX]);
+            r.f[kDrawRecY] = snap(r.f[kDrawRecY]);
+        }
         if (kind == 0) {
             r.f[kDrawRecOp] = kDrawOpRect;
             r.f[kDrawRecA] = Uniform(-60, 120);
@@ -73,6 +82,10 @@ public:
             r.f[kDrawRecRotation] = Below(2) == 0 ? 0.0f : Uniform(0, 360);
             r.f[kDrawRecA] = Uniform(0.3f, 1.6f);
             r.f[kDrawRecB] = Uniform(0.3f, 1.6f);
+        }
+        if (onGrid && (kind == 0 || kind == 2)) {
+            r.f[kDrawRecA] = snap(r.f[kDrawRecA]);
+            r.f[kDrawRecB] = snap(r.f[kDrawRecB]);
         }
         return r;
     }
