@@ -14,3 +14,9 @@ target_link_libraries(bench_screens PRIVATE PkgConfig::GLFW3)
 target_compile_definitions(bench_screens PRIVATE TESSELON_BINARY_DIR="${PROJECT_BINARY_DIR}")
 add_dependencies(bench_screens tesselon_assets)
 add_dependencies(game_loop_timing tesselon_assets)
+
+# What a shown frame costs on this display, drawn or not: the floor under
+# the game's partial frames.
+find_package(X11 REQUIRED)
+add_executable(present_cost ${CMAKE_CURRENT_LIST_DIR}/present_cost.cpp)
+target_link_libraries(present_cost PRIVATE PkgConfig::GLFW3 OpenGL::GL OpenGL::GLX X11::X11)
