@@ -155,11 +155,6 @@ WindowRect DamageRectOf(const DamageBox &box, int windowWidth, int windowHeight)
                       static_cast<int>(y1 - y0)};
 }
 
-bool RectsOverlap(const WindowRect &a, const WindowRect &b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 bool BoxTouches(const DamageBox &box, const WindowRect &rect) {
     if (box.empty) return false;
     const PixelSpan span = TouchedPixels(box);

@@ -64,7 +64,5 @@ WindowRect DamageRectOf(const DamageBox &box, int windowWidth, int windowHeight)
 // corner): a pixel in two rectangles is drawn by both.
 std::vector<WindowRect> MergeDamage(std::vector<WindowRect> rects);
 
-// Whether two rectangles share a pixel.
-bool RectsOverlap(const WindowRect &a, const WindowRect &b);
 // Whether a box drawn by OpenGL may touch a pixel of the rectangle.
 bool BoxTouches(const DamageBox &box, const WindowRect &rect);
