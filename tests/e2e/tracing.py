@@ -41,13 +41,27 @@ class TracedGame(harness.Game):
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
         self.trace = self.path("opens.txt")
-        self.wrapper = strace_command(self.trace, "openat")
+        # Stopped only at the calls it logs: stopped at every call, the game
+        # takes five times as long to its title menu (its GL start-up alone
+        # makes some 23 000 getpid calls).
+        self.wrapper = strace_command(self.trace, "openat", options=["--seccomp-bpf"])
         self.game_pid = None
 
     def window_pid(self, timeout):
+        # strace forks short-lived children of its own to probe the kernel
+        # before it starts the game: the game is the child running the
+        # binary.
+        binary = os.path.realpath(harness.BINARY)
+
+        def runs_the_binary(pid):
+            try:
+                return os.path.realpath("/proc/%s/exe" % pid) == binary
+            except OSError:
+                return False
+
         def child():
             out = harness.run("pgrep", "-P", str(self.process.pid), check=False).split()
-            return out[0] if out else None
+            return next((pid for pid in out if runs_the_binary(pid)), None)
 
         self.game_pid = harness.wait_for(child, timeout, "the game process")
         return self.game_pid
