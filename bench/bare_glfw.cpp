@@ -5,24 +5,13 @@
 //   bare_glfw SECONDS     prints seconds, frames per second and CPU percent
 #include <GLFW/glfw3.h>
 #include <GL/gl.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/cpu_seconds.h"
 #include "bench/sleep_seconds.h"
-
-namespace {
-
-double CpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-}  // namespace
 
 int main(int argc, char **argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;

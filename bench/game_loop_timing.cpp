@@ -20,7 +20,6 @@
 // objects=..."). Prints one line of key=value pairs at the end (with
 // "walk": steps, steps_per_s and games_ended too). Needs DISPLAY.
 #include <GLFW/glfw3.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "game/board.h"
 #include "game/myapp.h"
 #include "runtime/gc.h"
@@ -49,13 +49,6 @@ double Monotonic() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-double CpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // When the process started, on the monotonic clock (boot-time based).
@@ -81,9 +74,6 @@ double Monotonic0() {
 // A walk at a person's pace
 // ---------------------------------------------------------------------------
 
-// The board as the game keeps it: game/board.h.
-constexpr int kSide = kBoardSide;
-constexpr int kCells = kBoardCells;
 // A cell the player steps on is free again this many steps later.
 constexpr int kTrailSteps = 8;
 // A cell the chaser leaves is free again this many steps later.
@@ -113,7 +103,7 @@ public:
     int NextKey(const c_MyApp &app) {
         const int px = static_cast<int>(app.playerX);
         const int py = static_cast<int>(app.playerY);
-        for (int c = 0; c < kCells; ++c) {
+        for (int c = 0; c < kBoardCells; ++c) {
             const int block = app.board[c * kCellInts + kCellBlock];
             const int wall = app.board[c * kCellInts + kCellWall];
             freeAt_[c] = wall > 0 ? wall + 1 : std::max(block, 0);
@@ -139,14 +129,15 @@ public:
         // waiting would stand still for ever; take any free cell.
         for (const Move &m : kMoves) {
             const int x = px + m.dx, y = py + m.dy;
-            if (x >= 0 && x < kSide && y >= 0 && y < kSide && freeAt_[kSide * y + x] == 0)
+            if (x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide &&
+                freeAt_[kBoardSide * y + x] == 0)
                 return m.key;
         }
         return 0;
     }
 
 private:
-    static uint64_t Bit(int x, int y) { return uint64_t(1) << (kSide * y + x); }
+    static uint64_t Bit(int x, int y) { return uint64_t(1) << (kBoardSide * y + x); }
 
     // Where the chaser stands after `step` more steps.
     void ChaserAt(int step, int *x, int *y) const {
@@ -159,9 +150,9 @@ private:
     // (its cell, the one it comes from and the one it goes to; the cells
     // it leaves stay blocked for two steps).
     bool Open(int x, int y, int step, uint64_t path) const {
-        if (x < 0 || x >= kSide || y < 0 || y >= kSide) return false;
+        if (x < 0 || x >= kBoardSide || y < 0 || y >= kBoardSide) return false;
         if (path & Bit(x, y)) return false;
-        if (freeAt_[kSide * y + x] > step - 1) return false;
+        if (freeAt_[kBoardSide * y + x] > step - 1) return false;
         if (!chaser_) return true;
         for (int k = 0; k <= step + 1; ++k) {
             int cx, cy;
@@ -188,23 +179,23 @@ private:
     // Cells free now that can be reached from (x, y) without `blocked`.
     int Room(int x, int y, uint64_t blocked) const {
         uint64_t seen = blocked | Bit(x, y);
-        int todo[kCells], count = 0, n = 0;
-        todo[n++] = kSide * y + x;
+        int todo[kBoardCells], count = 0, n = 0;
+        todo[n++] = kBoardSide * y + x;
         while (n > 0) {
             const int c = todo[--n];
             for (const Move &m : kMoves) {
-                const int nx = c % kSide + m.dx, ny = c / kSide + m.dy;
-                if (nx < 0 || nx >= kSide || ny < 0 || ny >= kSide) continue;
-                if ((seen & Bit(nx, ny)) || freeAt_[kSide * ny + nx] > 0) continue;
+                const int nx = c % kBoardSide + m.dx, ny = c / kBoardSide + m.dy;
+                if (nx < 0 || nx >= kBoardSide || ny < 0 || ny >= kBoardSide) continue;
+                if ((seen & Bit(nx, ny)) || freeAt_[kBoardSide * ny + nx] > 0) continue;
                 seen |= Bit(nx, ny);
                 ++count;
-                todo[n++] = kSide * ny + nx;
+                todo[n++] = kBoardSide * ny + nx;
             }
         }
         return count;
     }
 
-    int freeAt_[kCells] = {};
+    int freeAt_[kBoardCells] = {};
     bool chaser_ = false;
     int chaserX_ = 0, chaserY_ = 0, chaserHeading_ = 0;
 };
@@ -290,7 +281,8 @@ public:
             app->endTimer > 0) {
             return;
         }
-        const int cell = static_cast<int>(app->playerY) * kSide + static_cast<int>(app->playerX);
+        const int cell =
+            static_cast<int>(app->playerY) * kBoardSide + static_cast<int>(app->playerX);
         if (cell != lastCell_) {
             if (measuring_ && lastCell_ >= 0) ++steps_;
             lastCell_ = cell;

@@ -3,10 +3,10 @@
 // the process uses while the loop sleeps between updates. Needs DISPLAY.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 
+#include "bench/cpu_seconds.h"
 #include "host/host.h"
 #include "host/platform/glfw_window.h"
 
@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kUpdateRate = 60;
 constexpr double kRunSeconds = 10.0;
-
-double CpuSeconds() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 // Counts updates and renders; closes the window after the run time.
 class CountingDelegate : public BBGameDelegate {

@@ -22,7 +22,6 @@
 #include <GL/glx.h>
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "bench/sleep_seconds.h"
 
 namespace {
@@ -48,12 +48,6 @@ constexpr int kTextureSize = 512;            // drawn at half size
 const char *const kWays[] = {"idle", "copy", "pixel", "cell", "whole"};
 
 using CopySubBuffer = void (*)(Display *, GLXDrawable, int, int, int, int);
-
-double CpuSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // ---------------------------------------------------------------------------
 // Drawing

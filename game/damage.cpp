@@ -182,15 +182,13 @@ std::vector<WindowRect> MergeDamage(std::vector<WindowRect> rects) {
                                [](const WindowRect &r) { return r.width <= 0 || r.height <= 0; }),
                 rects.end());
     // A record changed in place damages the same rectangle twice.
-    std::sort(rects.begin(), rects.end(), [](const WindowRect &a, const WindowRect &b) {
-        return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
-    });
-    rects.erase(std::unique(rects.begin(), rects.end(),
-                            [](const WindowRect &a, const WindowRect &b) {
-                                return a.x == b.x && a.y == b.y && a.width == b.width &&
-                                       a.height == b.height;
-                            }),
-                rects.end());
+    auto key = [](const WindowRect &r) { return std::tie(r.x, r.y, r.width, r.height); };
+    std::sort(rects.begin(), rects.end(),
+              [&key](const WindowRect &a, const WindowRect &b) { return key(a) < key(b); });
+    rects.erase(
+        std::unique(rects.begin(), rects.end(),
+                    [&key](const WindowRect &a, const WindowRect &b) { return key(a) == key(b); }),
+        rects.end());
     // Each rectangle's cheapest partner, kept up to date as pairs are
     // joined, so that a frame of many changes stays quadratic.
     const size_t n = rects.size();
